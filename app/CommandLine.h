@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rg {
+
+// The options of the rollgold command line.
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    std::string script;
+    std::string save;
+    std::string data;
+    std::optional<unsigned> seed;
+    std::string ads;
+
+    // Parses argv; on a bad option returns nullopt and sets error to a one-line message.
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+    static std::string Usage();
+};
+
+}  // namespace rg

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/scene/Object.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Routine.h"
+
+namespace rg {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+class RefRemap;
+
+// Declares the copy used when an object tree is instantiated from a template.
+#define RG_COMPONENT(T)                                                                           \
+public:                                                                                           \
+    std::unique_ptr<::rg::Component> Clone() const override { return std::make_unique<T>(*this); } \
+    const char* TypeName() const override { return #T; }
+
+// A piece of behaviour attached to a GameObject. The engine calls its lifecycle steps:
+//   Awake      once, when the component exists in a live scene and its object is active
+//              (for a scene or an instantiated tree: after every object of it exists);
+//   OnEnable   whenever it becomes enabled and its object active in the hierarchy;
+//   Start      once, before its first Update (at the next start phase of a frame);
+//   FixedUpdate every fixed step of 0.02 s game time;  Update / LateUpdate every frame;
+//   OnDisable  when it stops being enabled or active;  OnDestroy  when it is destroyed.
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& other);
+    ~Component() override;
+
+    virtual std::unique_ptr<Component> Clone() const = 0;
+    virtual const char* TypeName() const = 0;
+
+    GameObject* gameObject() const { return _gameObject; }
+    Transform* transform() const;
+
+    bool enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled, object active in the hierarchy, awake and not destroyed.
+    bool isActiveAndEnabled() const { return _running; }
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    const std::string& tag() const;
+    bool CompareTag(const std::string& t) const;
+
+    // Timed routines owned by this component; they stop when it is destroyed or its object
+    // is deactivated. The routine runs at once up to its first wait.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    // Lifecycle steps.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Physics messages (sent to every component of a collider's object).
+    virtual void OnTriggerEnter(Collider* /*other*/) {}
+    virtual void OnTriggerStay(Collider* /*other*/) {}
+    virtual void OnTriggerExit(Collider* /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+
+    // Points references to objects inside the copied tree at their copies. Override for
+    // every Ref field that may point into the component's own template tree.
+    virtual void RemapRefs(const RefRemap& /*remap*/) {}
+
+    bool destroyPending() const { return _destroyPending; }
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* _gameObject = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _running = false;  // OnEnable delivered, OnDisable not yet
+    bool _destroyPending = false;
+    bool _destroyed = false;
+    std::size_t _engineIndex = static_cast<std::size_t>(-1);
+};
+
+// Maps objects of a template tree to their copies.
+class RefRemap {
+public:
+    Object* Find(const Object* source) const;
+    void Add(const Object* source, Object* copy);
+
+    template <class T>
+    void operator()(Ref<T>& ref) const {
+        if (Object* o = Find(ref.get())) ref = Ref<T>(static_cast<T*>(o));
+    }
+    template <class T>
+    void operator()(std::vector<Ref<T>>& refs) const {
+        for (auto& r : refs) (*this)(r);
+    }
+
+private:
+    std::unordered_map<const Object*, Object*> _pairs;
+};
+
+}  // namespace rg
+
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+
+namespace rg {
+template <class T>
+T* Component::GetComponent() const {
+    return _gameObject ? _gameObject->GetComponent<T>() : nullptr;
+}
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const {
+    return _gameObject ? _gameObject->GetComponentInParent<T>(includeInactive) : nullptr;
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return _gameObject ? _gameObject->GetComponentInChildren<T>(includeInactive) : nullptr;
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return _gameObject ? _gameObject->GetComponentsInChildren<T>(includeInactive) : std::vector<T*>{};
+}
+}  // namespace rg

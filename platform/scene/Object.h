@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rg {
+
+class GameObject;
+class Component;
+
+// Base of everything that lives in a scene. Each object owns a slot in a registry with a
+// generation, so handles (Ref) to it resolve to nothing once it is destroyed.
+class Object {
+public:
+    Object();
+    Object(const Object& other);
+    Object& operator=(const Object&) = delete;
+    virtual ~Object();
+
+    std::string name;
+
+    std::uint32_t slot() const { return _slot; }
+    std::uint32_t generation() const { return _generation; }
+    // A unique, never reused id of this object.
+    std::uint64_t GetInstanceID() const { return (std::uint64_t(_generation) << 32) | _slot; }
+
+    // Deferred destroy: the object goes away at the end of the current frame.
+    static void Destroy(GameObject* obj);
+    static void Destroy(Component* comp);
+    // Immediate destroy: the object is gone when the call returns.
+    static void DestroyImmediate(GameObject* obj);
+    static void DestroyImmediate(Component* comp);
+
+    // Registry lookup used by Ref.
+    static Object* Resolve(std::uint32_t slot, std::uint32_t generation);
+
+private:
+    void Register();
+    std::uint32_t _slot = 0;
+    std::uint32_t _generation = 0;
+};
+
+}  // namespace rg
