@@ -215,8 +215,9 @@ void Engine::Step(float dt) {
     Time::_unscaledTime += unscaled;
     ++Time::_frameCount;
 
-    // 2. start phase
+    // 2. start phase, frame start of the systems
     StartPhase();
+    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->FrameStart();
 
     // 3. fixed steps
     _fixedAccumulator += Time::_delta;

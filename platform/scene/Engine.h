@@ -17,6 +17,8 @@ class Scene;
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
+    // After the start phase, before the fixed steps (input and UI events).
+    virtual void FrameStart() {}
     // After the FixedUpdate of every component, once per fixed step.
     virtual void FixedStep() {}
     // After Update and the routines of the frame.
@@ -31,7 +33,8 @@ public:
 //
 // One frame, Step(dt), in this order:
 //   1. the clock advances (dt cut to Time::maximumDeltaTime, scaled by the time scale);
-//   2. start phase: Start of every component that has not started yet and is running;
+//   2. start phase: Start of every component that has not started yet and is running,
+//      then each system's FrameStart (input, UI events);
 //   3. fixed steps: while the accumulated scaled time holds 0.02 s: FixedUpdate of every
 //      component, then each system's FixedStep (physics and its trigger/collision events),
 //      then a start phase for components created in them;
