@@ -58,8 +58,10 @@ struct Quaternion {
     static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
     // Angle in degrees between two rotations.
     static float Angle(Quaternion a, Quaternion b) {
-        float d = std::fabs(Dot(a, b));
-        return d >= 1.0f ? 0.0f : 2.0f * std::acos(d) * kRadToDeg;
+        // atan2 of the relative rotation stays precise for small angles, unlike acos of the dot.
+        Quaternion r = a.Inverse() * b;
+        float v = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
+        return 2.0f * std::atan2(v, std::fabs(r.w)) * kRadToDeg;
     }
 
     static constexpr float kDegToRad = 3.14159265358979f / 180.0f;

@@ -138,10 +138,9 @@ void Engine::OnComponentAttached(Component* c) {
 
 void Engine::EndBatch() {
     if (--_batchDepth > 0) return;
-    std::vector<Component*> waiting;
+    std::vector<Ref<Component>> waiting;
     waiting.swap(_pendingAwake);
-    std::vector<Ref<Component>> refs(waiting.begin(), waiting.end());
-    for (auto& r : refs)
+    for (auto& r : waiting)
         if (Component* c = r.get()) RunLifecycle(c);
 }
 
@@ -195,8 +194,8 @@ void Engine::OnEnabledChanged(Component* c) {
 
 void Engine::StartPhase() {
     while (!_pendingStart.empty()) {
-        std::vector<Ref<Component>> batch(_pendingStart.begin(), _pendingStart.end());
-        _pendingStart.clear();
+        std::vector<Ref<Component>> batch;
+        batch.swap(_pendingStart);
         for (auto& r : batch) {
             Component* c = r.get();
             if (!c || c->_started || !c->_running) continue;
@@ -297,12 +296,12 @@ void Engine::DestroyDeferred(Component* c) {
 
 void Engine::FlushDestroys() {
     while (!_destroyQueue.empty() || !_destroyComponentQueue.empty()) {
-        std::vector<Ref<Component>> comps(_destroyComponentQueue.begin(), _destroyComponentQueue.end());
-        _destroyComponentQueue.clear();
+        std::vector<Ref<Component>> comps;
+        comps.swap(_destroyComponentQueue);
         for (auto& r : comps)
             if (Component* c = r.get()) DestroyNow(c);
-        std::vector<Ref<GameObject>> objs(_destroyQueue.begin(), _destroyQueue.end());
-        _destroyQueue.clear();
+        std::vector<Ref<GameObject>> objs;
+        objs.swap(_destroyQueue);
         for (auto& r : objs)
             if (GameObject* g = r.get()) DestroyNow(g);
     }
@@ -470,7 +469,7 @@ void Engine::RunRoutines() {
         if (s->suspendFrame >= Time::frameCount()) continue;
         bool ready = false;
         switch (s->wait) {
-            case RoutineState::Wait::Seconds: ready = Time::time() >= s->until; break;
+            case RoutineState::Wait::Seconds: ready = Time::time() >= s->until - 1e-6; break;  // float frame times
             case RoutineState::Wait::Frame: ready = true; break;
             case RoutineState::Wait::Until: ready = s->predicate && s->predicate(); break;
             default: ready = true; break;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/scene/Ref.h"
 #include "platform/scene/Routine.h"
 
 namespace rg {
@@ -114,10 +115,11 @@ private:
     Scene* _active = nullptr;
     std::vector<Component*> _components;
     std::size_t _nullCount = 0;
-    std::vector<Component*> _pendingStart;
-    std::vector<Component*> _pendingAwake;
-    std::vector<GameObject*> _destroyQueue;
-    std::vector<Component*> _destroyComponentQueue;
+    // Queues hold handles: their entries may be destroyed before they are served.
+    std::vector<Ref<Component>> _pendingStart;
+    std::vector<Ref<Component>> _pendingAwake;
+    std::vector<Ref<GameObject>> _destroyQueue;
+    std::vector<Ref<Component>> _destroyComponentQueue;
     std::vector<EngineSystem*> _systems;
     std::vector<std::unique_ptr<RoutineState>> _routines;
     std::uint64_t _nextRoutineId = 0;

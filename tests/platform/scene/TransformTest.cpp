@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "platform/scene/GameObject.h"
+#include "platform/scene/LayerMask.h"
+#include "tests/platform/scene/SceneFixture.h"
+
+namespace rg::test {
+namespace {
+
+void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+class TransformTest : public SceneTest {};
+
+TEST_F(TransformTest, WorldFollowsParentRotationScaleAndNegativeScale) {
+    Transform* p = GameObject::Create("p")->transform();
+    Transform* c = GameObject::Create("c")->transform();
+    p->SetPosition({1, 2, 3});
+    p->SetLocalEulerAngles({0, 0, 90});
+    p->SetLocalScale({2, -1, 1});
+    c->SetParent(p, false);
+    c->SetLocalPosition({1, 1, 0});
+    // Scale first (2, -1), then 90 degrees about z: (2, -1) -> (1, 2), then translate.
+    ExpectNear(c->position(), {2, 4, 3});
+    ExpectNear(c->lossyScale(), {2, -1, 1});
+    ExpectNear(p->InverseTransformPoint(c->position()), {1, 1, 0});
+}
+
+TEST_F(TransformTest, SetParentKeepsOrResetsWorldPosition) {
+    Transform* p = GameObject::Create("p")->transform();
+    p->SetPosition({5, 0, 0});
+    p->SetLocalScale({2, 2, 2});
+    Transform* a = GameObject::Create("a")->transform();
+    a->SetPosition({6, 1, 0});
+    a->SetParent(p, true);
+    ExpectNear(a->position(), {6, 1, 0});
+    ExpectNear(a->localPosition(), {0.5f, 0.5f, 0});
+    ExpectNear(a->localScale(), {0.5f, 0.5f, 0.5f});
+    Transform* b = GameObject::Create("b")->transform();
+    b->SetPosition({1, 0, 0});
+    b->SetParent(p, false);
+    ExpectNear(b->localPosition(), {1, 0, 0});
+    ExpectNear(b->position(), {7, 0, 0});
+    EXPECT_EQ(p->childCount(), 2);
+    EXPECT_EQ(p->GetChild(0), a);
+    EXPECT_EQ(p->GetChild(1), b);
+    EXPECT_EQ(p->GetChild(2), nullptr);
+    b->SetParent(nullptr);
+    ExpectNear(b->position(), {7, 0, 0});
+    EXPECT_EQ(p->childCount(), 1);
+}
+
+TEST_F(TransformTest, EulerAnglesRoundTrip) {
+    const Vector3 cases[] = {{0, 0, 0}, {10, 20, 30}, {0, 0, 270}, {45, 0, 0}, {0, 180, 0}, {350, 10, 5}};
+    for (Vector3 e : cases) {
+        Quaternion q = Quaternion::Euler(e);
+        Quaternion back = Quaternion::Euler(q.eulerAngles());
+        EXPECT_LT(Quaternion::Angle(q, back), 0.01f) << e.x << "," << e.y << "," << e.z;
+    }
+    Transform* t = GameObject::Create("t")->transform();
+    t->SetLocalEulerAngles({0, 0, -90});
+    ExpectNear(t->localEulerAngles(), {0, 0, 270}, 1e-3f);
+}
+
+TEST_F(TransformTest, LayersAndFindByPath) {
+    EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
+    EXPECT_EQ(LayerMask::NameToLayer("Ignore Raycast"), 2);
+    EXPECT_EQ(LayerMask::NameToLayer("NoSuchLayer"), -1);
+    EXPECT_EQ(LayerMask::GetMask({"Default", "Ignore Raycast"}), 0b101);
+    Transform* root = GameObject::Create("root")->transform();
+    Transform* a = GameObject::Create("a")->transform();
+    Transform* b = GameObject::Create("b")->transform();
+    a->SetParent(root);
+    b->SetParent(a);
+    EXPECT_EQ(root->Find("a/b"), b);
+    EXPECT_EQ(root->Find("b"), nullptr);
+    EXPECT_TRUE(b->IsChildOf(root));
+    b->SetParent(b);  // refused: cannot parent to itself
+    EXPECT_EQ(b->parent(), a);
+    root->SetParent(b);  // refused: cannot parent to its own descendant
+    EXPECT_EQ(root->parent(), nullptr);
+}
+
+}  // namespace
+}  // namespace rg::test
