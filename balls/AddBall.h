@@ -1,0 +1,38 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/EventChannel.h"
+#include "upgrades/UpgradeBase.h"
+
+namespace rg {
+
+class Text;
+
+// The upgrade that buys balls; it also re-creates the balls of a level at its start and
+// replaces destroyed balls.
+class AddBall final : public UpgradeBase {
+    RG_COMPONENT(AddBall)
+
+public:
+    static inline EventChannel<int> OnBallSpawn;  // the ball level of a bought ball
+
+    std::vector<Ref<GameObject>> _ballTemplates;  // index i is ball level i + 1
+    Ref<GameObject> _spawnPoint;
+    int adsBallCount = 0;
+    Ref<Text> adsBallCountText;
+    int ballCount = -1;  // template cursor
+
+    void Awake() override;
+    void Start() override;
+    void BallSpawn();
+    void ADSUpgrade();
+    void BallSpawnWithoutPay(int ballIndex);
+    void Check();
+
+private:
+    void LoadBalls();
+    void CheckBallCount();
+};
+
+}  // namespace rg

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <vector>
+
+#include "upgrades/UpgradeBase.h"
+
+namespace rg {
+
+// The per-level income bonus, bought after an interstitial advertisement.
+class Income final : public UpgradeBase {
+    RG_COMPONENT(Income)
+
+public:
+    std::vector<double> extragoldValue;  // bonus in percent by upgrade level
+
+    void Awake() override;
+    void Start() override;
+    void Upgrade() override;  // the income button
+    void ADSUpgrade();        // the free-income offer
+    void Check();
+};
+
+}  // namespace rg
