@@ -87,6 +87,7 @@ public:
 
     void DestroyDeferred(GameObject* obj);
     void DestroyDeferred(Component* c);
+    void DestroyLater(GameObject* obj, float delaySeconds);
     void DestroyNow(GameObject* obj);
     void DestroyNow(Component* c);
 
@@ -122,6 +123,7 @@ private:
     std::vector<Ref<Component>> _pendingAwake;
     std::vector<Ref<GameObject>> _destroyQueue;
     std::vector<Ref<Component>> _destroyComponentQueue;
+    std::vector<std::pair<double, Ref<GameObject>>> _timedDestroys;  // due game time, object
     std::vector<EngineSystem*> _systems;
     std::vector<std::unique_ptr<RoutineState>> _routines;
     std::uint64_t _nextRoutineId = 0;
