@@ -117,6 +117,7 @@ void Engine::Reset(bool clearTemplates) {
     Time::_inFixed = false;
     _active = nullptr;
     EnsureActiveScene();
+    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnReset();
 }
 
 bool Engine::IsLive(const GameObject* g) const {

@@ -27,6 +27,8 @@ public:
     virtual void EndOfFrame() {}
     // A component is about to be destroyed (its object may be going away too).
     virtual void OnComponentDestroyed(Component*) {}
+    // Engine::Reset has destroyed every object; drop whatever state refers to them.
+    virtual void OnReset() {}
 };
 
 // Owns the loaded scenes, runs the frame and the object lifecycle.
