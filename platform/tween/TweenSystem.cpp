@@ -30,25 +30,36 @@ Value Lerp(const Value& a, const Value& b, float t) {
 }
 Value Add(const Value& a, const Value& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
 
-// Spherical interpolation along the shorter arc; t may leave [0, 1] (overshooting eases).
-Quaternion Slerp(Quaternion a, Quaternion b, float t) {
-    if (t == 0) return a;
-    if (t == 1) return b;
+// Spherical interpolation from a to b along the shorter arc, set up once per tween: the end
+// is flipped to a's side and the arc's angle kept, so each frame costs two sines.
+struct Arc {
+    Quaternion end;
+    float theta = 0;     // 0: so short that a straight blend is as good
+    float invSin = 0;
+};
+
+Arc MakeArc(Quaternion a, Quaternion b) {
     float d = Quaternion::Dot(a, b);
     if (d < 0) {
         b = {-b.x, -b.y, -b.z, -b.w};
         d = -d;
     }
-    float wa;
-    float wb;
-    if (d > 0.9995f) {
-        wa = 1 - t;
-        wb = t;
-    } else {
-        float theta = std::acos(d);
-        float s = std::sin(theta);
-        wa = std::sin((1 - t) * theta) / s;
-        wb = std::sin(t * theta) / s;
+    Arc arc{b};
+    if (d < 0.9995f) {
+        arc.theta = std::acos(d);
+        arc.invSin = 1 / std::sin(arc.theta);
+    }
+    return arc;
+}
+
+// t may leave [0, 1] (overshooting eases).
+Quaternion Slerp(Quaternion a, const Arc& arc, float t) {
+    const Quaternion& b = arc.end;
+    float wa = 1 - t;
+    float wb = t;
+    if (arc.theta > 0) {
+        wa = std::sin(wa * arc.theta) * arc.invSin;
+        wb = std::sin(wb * arc.theta) * arc.invSin;
     }
     Quaternion r{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
     float n = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w);
@@ -64,7 +75,7 @@ float PunchCurve(float t, float vibrato, float elasticity) {
     return s * (1 - t);
 }
 
-bool IsOdd(double loop) { return std::fmod(loop, 2.0) != 0; }
+bool IsOdd(double loop) { return (static_cast<long long>(loop) & 1) != 0; }
 
 std::uint64_t OwnerIdOf(const Object* o) {
     if (auto* c = dynamic_cast<const Component*>(o)) return c->gameObject() ? c->gameObject()->GetInstanceID() : 0;
@@ -490,8 +501,13 @@ bool TweenSystem::Capture(Slot& s) {
             Quaternion q = s.kind == Kind::Rotation ? t->rotation() : t->localRotation();
             Vector3 euler = V3(s.end);
             if (s.relative) euler += q.eulerAngles();
+            Quaternion end = Quaternion::Euler(euler);
+            Arc arc = MakeArc(q, end);
             s.start = FromQ(q);
-            s.end = FromQ(Quaternion::Euler(euler));
+            s.end = FromQ(end);
+            s.param = FromQ(arc.end);
+            s.arcTheta = arc.theta;
+            s.arcInvSin = arc.invSin;
             s.captured = true;
             return true;
         }
@@ -526,8 +542,16 @@ bool TweenSystem::Apply(Slot& s, float eased, float fraction) {
             t->SetLocalPosition(p);
             break;
         }
-        case Kind::Rotation: t->SetRotation(Slerp(Q(s.start), Q(s.end), eased)); break;
-        case Kind::LocalRotation: t->SetLocalRotation(Slerp(Q(s.start), Q(s.end), eased)); break;
+        case Kind::Rotation:
+        case Kind::LocalRotation: {
+            // The exact end at the end (not the flipped one), so the Euler angles read back as set.
+            Quaternion q = eased == 1 ? Q(s.end) : Slerp(Q(s.start), {Q(s.param), s.arcTheta, s.arcInvSin}, eased);
+            if (s.kind == Kind::Rotation)
+                t->SetRotation(q);
+            else
+                t->SetLocalRotation(q);
+            break;
+        }
         case Kind::LocalScale: t->SetLocalScale(V3(Lerp(s.start, s.end, eased))); break;
         case Kind::PunchScale: {
             float k = fraction >= 1 ? 0 : PunchCurve(eased, s.param.x, s.param.y);
@@ -743,13 +767,13 @@ void TweenSystem::CompleteSlot(std::uint32_t i) {
     if (!TargetsAlive(s)) {
         KillSlot(i);
     } else {
-        double end = FullDuration(s);
         if (s.loops < 0) {
-            // The end of the current forward round.
+            // An endless tween ends with its current forward round: it becomes one of that many rounds.
             double loop = s.duration > 0 ? std::floor(s.position / s.duration) : 0;
             if (s.loopType == LoopType::Yoyo && IsOdd(loop)) loop += 1;
-            end = (loop + 1) * s.duration;
+            s.loops = static_cast<int>(std::min(loop + 1, double(std::numeric_limits<int>::max())));
         }
+        double end = FullDuration(s);
         s.delayLeft = 0;
         s.busy = true;
         Step r = GoTo(i, end, true);

@@ -122,7 +122,9 @@ private:
         Ref<Object> target;
         std::uint64_t targetId = 0;
         std::uint64_t ownerId = 0;  // the GameObject of the target
-        Value start, end, param;
+        Value start, end;
+        Value param;  // punch: vibrato, elasticity; rotation: the end on the start's side of the sphere
+        float arcTheta = 0, arcInvSin = 0;  // rotation: the arc's angle and 1 / its sine
         std::function<void()> onComplete;
         std::unique_ptr<Extra> extra;
     };
