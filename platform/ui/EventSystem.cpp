@@ -42,8 +42,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) {
     std::vector<WidgetEntry> entries = WidgetTree::Collect();
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         if (!it->raycastable) continue;
-        RectTransform* r = it->graphic->rectTransform();
-        if (!r || !r->ContainsScreenPoint(screenPoint)) continue;
+        if (!it->rect.Contains(screenPoint)) continue;
         hits.push_back({it->graphic->gameObject(), it->graphic, it->canvas->sortingOrder});
     }
     return hits;
