@@ -2,6 +2,8 @@
 
 namespace rg {
 
-float Time::deltaTime() { return _inFixed ? fixedDeltaTime * _timeScale : _delta; }
+float Time::deltaTime() {
+    return _inFixed ? fixedDeltaTime * _timeScale : _delta;
+}
 
 }  // namespace rg

@@ -35,7 +35,9 @@ void EventSystem::Install() {
     Engine::Get().AddSystem(&system);
 }
 
-void EventSystem::Reset() { Pressed() = nullptr; }
+void EventSystem::Reset() {
+    Pressed() = nullptr;
+}
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) {
     std::vector<RaycastResult> hits;
@@ -48,7 +50,9 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) {
     return hits;
 }
 
-bool EventSystem::IsPointerOverGameObject() { return !RaycastAll(PointerPosition()).empty(); }
+bool EventSystem::IsPointerOverGameObject() {
+    return !RaycastAll(PointerPosition()).empty();
+}
 
 bool EventSystem::IsPointerOverGameObject(int fingerId) {
     for (int i = 0, n = Input::touchCount(); i < n; ++i) {

@@ -53,7 +53,8 @@ RectTransform::Frame RectTransform::ChildFrame(const Frame& parent) const {
     Vector2 aMin{parentMin.x + _anchorMin.x * parent.size.x, parentMin.y + _anchorMin.y * parent.size.y};
     Vector2 aMax{parentMin.x + _anchorMax.x * parent.size.x, parentMin.y + _anchorMax.y * parent.size.y};
     Vector2 span = aMax - aMin;
-    Vector2 pivotPos{aMin.x + span.x * _pivot.x + _anchoredPosition.x, aMin.y + span.y * _pivot.y + _anchoredPosition.y};
+    Vector2 pivotPos{aMin.x + span.x * _pivot.x + _anchoredPosition.x,
+                     aMin.y + span.y * _pivot.y + _anchoredPosition.y};
     Frame f;
     f.origin = {parent.origin.x + parent.scale.x * pivotPos.x, parent.origin.y + parent.scale.y * pivotPos.y};
     f.scale = {parent.scale.x * s.x, parent.scale.y * s.y};
@@ -85,8 +86,7 @@ void RectTransform::RootCorners(Vector2 out[4]) const {
     Vector2 lo{-_pivot.x * f.size.x, -_pivot.y * f.size.y};
     Vector2 hi = lo + f.size;
     Vector2 local[4] = {lo, {lo.x, hi.y}, hi, {hi.x, lo.y}};
-    for (int i = 0; i < 4; ++i)
-        out[i] = {f.origin.x + f.scale.x * local[i].x, f.origin.y + f.scale.y * local[i].y};
+    for (int i = 0; i < 4; ++i) out[i] = {f.origin.x + f.scale.x * local[i].x, f.origin.y + f.scale.y * local[i].y};
 }
 
 void RectTransform::GetWorldCorners(Vector3 corners[4]) const {

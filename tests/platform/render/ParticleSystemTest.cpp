@@ -1,8 +1,7 @@
-#include "platform/render/ParticleSystem.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 

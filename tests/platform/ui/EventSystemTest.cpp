@@ -1,7 +1,6 @@
-#include "platform/ui/EventSystem.h"
-
 #include <vector>
 
+#include "platform/ui/EventSystem.h"
 #include "tests/platform/ui/UiFixture.h"
 
 namespace rg {
@@ -162,11 +161,10 @@ TEST_F(EventSystemTest, CanvasGroupGatesTheSubtree) {
         int wantClicks, wantUnder;
     };
     const Case cases[] = {
-        {1, true, true, 1, 0},
-        {0, true, true, 1, 0},    // fully transparent still takes the press
-        {1, false, true, 0, 0},   // not interactable: swallowed
-        {1, true, false, 0, 1},   // does not block raycasts: reaches what lies beneath
-        {0, false, false, 0, 1},  // a faded-out, closed panel
+        {1, true, true, 1, 0},   {0, true, true, 1, 0},  // fully transparent still takes the press
+        {1, false, true, 0, 0},                          // not interactable: swallowed
+        {1, true, false, 0, 1},                          // does not block raycasts: reaches what lies beneath
+        {0, false, false, 0, 1},                         // a faded-out, closed panel
     };
     for (const Case& c : cases) {
         group->SetAlpha(c.alpha);
@@ -202,8 +200,8 @@ TEST_F(EventSystemTest, ListenersChangedDuringAClick) {
     button->onClick.RemoveAllListeners();
     UIEvent::Token first = button->onClick.AddListener([&] {
         calls.push_back("first");
-        button->onClick.RemoveListener(second);  // not called later in this click
-        button->onClick.RemoveListener(first);   // itself
+        button->onClick.RemoveListener(second);                          // not called later in this click
+        button->onClick.RemoveListener(first);                           // itself
         button->onClick.AddListener([&] { calls.push_back("added"); });  // from the next click on
     });
     second = button->onClick.AddListener([&] { calls.push_back("second"); });
