@@ -108,6 +108,7 @@ void Engine::Reset(bool clearTemplates) {
     _pendingAwake.clear();
     _destroyQueue.clear();
     _destroyComponentQueue.clear();
+    _timedDestroys.clear();
     _fixedAccumulator = 0;
     _batchDepth = 0;
     Time::_unscaledDelta = Time::_delta = 0;
@@ -117,6 +118,7 @@ void Engine::Reset(bool clearTemplates) {
     Time::_inFixed = false;
     _active = nullptr;
     EnsureActiveScene();
+    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnReset();
 }
 
 bool Engine::IsLive(const GameObject* g) const {
@@ -284,6 +286,15 @@ void Engine::DestroyDeferred(GameObject* obj) {
     _destroyQueue.push_back(obj);
 }
 
+void Engine::DestroyLater(GameObject* obj, float delaySeconds) {
+    if (!obj) return;
+    if (delaySeconds <= 0) {
+        DestroyDeferred(obj);
+        return;
+    }
+    _timedDestroys.emplace_back(Time::time() + delaySeconds, Ref<GameObject>(obj));
+}
+
 void Engine::DestroyDeferred(Component* c) {
     if (!c || c->_destroyPending) return;
     if (c == c->gameObject()->transform()) {
@@ -295,6 +306,15 @@ void Engine::DestroyDeferred(Component* c) {
 }
 
 void Engine::FlushDestroys() {
+    if (!_timedDestroys.empty()) {
+        const double now = Time::time() + 1e-6;  // float frame times
+        std::erase_if(_timedDestroys, [&](auto& entry) {
+            if (!entry.second) return true;
+            if (entry.first > now) return false;
+            DestroyDeferred(entry.second.get());
+            return true;
+        });
+    }
     while (!_destroyQueue.empty() || !_destroyComponentQueue.empty()) {
         std::vector<Ref<Component>> comps;
         comps.swap(_destroyComponentQueue);

@@ -28,6 +28,8 @@ public:
     virtual void EndOfFrame() {}
     // A component is about to be destroyed (its object may be going away too).
     virtual void OnComponentDestroyed(Component*) {}
+    // Engine::Reset has destroyed every object; drop whatever state refers to them.
+    virtual void OnReset() {}
 };
 
 // Owns the loaded scenes, runs the frame and the object lifecycle.
@@ -85,6 +87,7 @@ public:
 
     void DestroyDeferred(GameObject* obj);
     void DestroyDeferred(Component* c);
+    void DestroyLater(GameObject* obj, float delaySeconds);
     void DestroyNow(GameObject* obj);
     void DestroyNow(Component* c);
 
@@ -120,6 +123,7 @@ private:
     std::vector<Ref<Component>> _pendingAwake;
     std::vector<Ref<GameObject>> _destroyQueue;
     std::vector<Ref<Component>> _destroyComponentQueue;
+    std::vector<std::pair<double, Ref<GameObject>>> _timedDestroys;  // due game time, object
     std::vector<EngineSystem*> _systems;
     std::vector<std::unique_ptr<RoutineState>> _routines;
     std::uint64_t _nextRoutineId = 0;

@@ -48,6 +48,7 @@ Object* Object::Resolve(std::uint32_t slot, std::uint32_t generation) {
 
 void Object::Destroy(GameObject* obj) { Engine::Get().DestroyDeferred(obj); }
 void Object::Destroy(Component* comp) { Engine::Get().DestroyDeferred(comp); }
+void Object::Destroy(GameObject* obj, float delaySeconds) { Engine::Get().DestroyLater(obj, delaySeconds); }
 void Object::DestroyImmediate(GameObject* obj) { Engine::Get().DestroyNow(obj); }
 void Object::DestroyImmediate(Component* comp) { Engine::Get().DestroyNow(comp); }
 

@@ -28,6 +28,8 @@ public:
     // Deferred destroy: the object goes away at the end of the current frame.
     static void Destroy(GameObject* obj);
     static void Destroy(Component* comp);
+    // Destroys the object once the given seconds of game time have passed.
+    static void Destroy(GameObject* obj, float delaySeconds);
     // Immediate destroy: the object is gone when the call returns.
     static void DestroyImmediate(GameObject* obj);
     static void DestroyImmediate(Component* comp);

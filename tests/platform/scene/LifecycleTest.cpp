@@ -154,6 +154,19 @@ TEST_F(LifecycleTest, DeferredDestroyRunsAtEndOfFrameAndHandlesGoNull) {
               (Journal{"child:Start", "child:Update", "child:LateUpdate", "child:OnDisable", "child:OnDestroy"}));
 }
 
+TEST_F(LifecycleTest, DelayedDestroyWaitsInGameTime) {
+    Ref<GameObject> g(GameObject::Create("fx"));
+    Object::Destroy(g.get(), 1.0f);
+    Frames(49, 0.02f);
+    EXPECT_TRUE(g);
+    Time::SetTimeScale(0);
+    Frames(100, 0.02f);
+    EXPECT_TRUE(g) << "paused game time does not count";
+    Time::SetTimeScale(1);
+    Frames(1, 0.02f);
+    EXPECT_FALSE(g);
+}
+
 TEST_F(LifecycleTest, ImmediateDestroyOfComponentAndObject) {
     GameObject* g = GameObject::Create("g");
     Recorder* r = AddRecorder(g, j, "g");
