@@ -12,7 +12,6 @@ class AsyncOperation;
 class CanvasGroup;
 class Image;
 class ProgressBar;
-class Sprite;
 class Text;
 
 // A loading screen that switches scenes additively, with a progress percentage, a random
@@ -24,7 +23,7 @@ public:
     Ref<GameObject> loadingScreen;
     Ref<ProgressBar> bar;
     Ref<Text> progressText;
-    std::vector<std::shared_ptr<const Sprite>> backgrounds;
+    std::vector<std::string> backgrounds;  // sprite names
     Ref<Image> backgroundImage;
     Ref<Text> tipsText;
     Ref<CanvasGroup> alphaCanvas;
