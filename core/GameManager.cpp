@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/SoundManager.h"
 #include "board/DragManager.h"
 #include "board/MergeManager.h"
 #include "board/ObjectManager.h"
@@ -34,6 +35,7 @@ void GameManager::Awake() {
     _ui = UIManager::Instance();
     _merge = GetComponent<MergeManager>();
     _dm = GetComponent<DragManager>();
+    SoundManager::Initialize();
     Tweens::SetCapacity(4000, 1000);
 }
 

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "audio/SoundManager.h"
 #include "core/GameCurrencyFormatter.h"
 #include "core/GameManager.h"
 #include "platform/core/Log.h"
@@ -26,8 +27,10 @@ TEST_F(GameManagerTest, FirstManagerSetsUpTheProcessAndHandsOverToTheStoredLevel
     PlayerPrefs::SetInt("4_objectLevel1", 2);
     PlayerPrefs::SetString("4_parent1", SocketName(1, 0));
     GameManager::gameVersion = GameVersion::Version3;
+    SoundManager::soundTimerDictionary[SoundManager::Sound::timedSound] = 99;
     Log::Capture log;
     GameManager* gm = Boot(3);
+    EXPECT_EQ(SoundManager::soundTimerDictionary[SoundManager::Sound::timedSound], 0) << "the sound cooldowns restart";
     EXPECT_EQ(sceneIndex(), 3);
     EXPECT_EQ(ads.interstitialInterval(), 65);
     EXPECT_EQ(GameManager::gameVersion, GameVersion::Version1);
