@@ -89,8 +89,6 @@ Scene* Engine::EnsureActiveScene() {
 
 void Engine::Reset(bool clearTemplates) {
     SceneManager::Reset();
-    _pendingStart.clear();  // everything goes: no need to take each component out one by one
-    _pendingAwake.clear();
     while (!_scenes.empty()) {
         Scene* s = _scenes.back().get();
         while (!s->rootObjects().empty()) DestroyNow(s->rootObjects().back());
@@ -337,11 +335,6 @@ void Engine::DestroyComponent(Component* c) {
     if (c->_awoken) c->OnDestroy();
     for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnComponentDestroyed(c);
     StopRoutinesOf(c);
-    // A component destroyed before its first Start must leave the waiting lists: they hold raw pointers.
-    if (!c->_started) {
-        std::erase(_pendingStart, c);
-        std::erase(_pendingAwake, c);
-    }
     if (c->_engineIndex != kNoIndex) {
         _components[c->_engineIndex] = nullptr;
         c->_engineIndex = kNoIndex;
