@@ -54,8 +54,9 @@ int HeadlessRunner::Run(const CommandLine& options, std::ostream& out, std::ostr
         return 2;
     }
 
-    // A fresh process state, also when a test runs several games in one process.
-    Engine::Get().Reset();
+    // A fresh process state, also when a test runs several games in one process. Templates
+    // made before the run stay.
+    Engine::Get().Reset(false);
     Input::Reset();
     EventSystem::Reset();
     Screen::Reset();
@@ -67,11 +68,10 @@ int HeadlessRunner::Run(const CommandLine& options, std::ostream& out, std::ostr
     Ads::Set(&ads);
     Log::SetQuiet(true);
 
+    // The loading frame, also without scenes so that frame numbers do not depend on them.
     SceneManager::SetBuildList(_buildList);
-    if (!_buildList.empty()) {
-        SceneManager::LoadScene(0);
-        Engine::Get().Step(0);
-    }
+    if (!_buildList.empty()) SceneManager::LoadScene(0);
+    Engine::Get().Step(0);
 
     ScriptExecutor executor(std::move(*script), out, err);
     while (!Application::quitRequested() && executor.BeforeFrame()) Engine::Get().Step(kFrameSeconds);
@@ -82,7 +82,7 @@ int HeadlessRunner::Run(const CommandLine& options, std::ostream& out, std::ostr
         err << "rollgold: the save file '" << savePath << "' could not be written\n";
         if (status == 0) status = 1;
     }
-    Engine::Get().Reset();
+    Engine::Get().Reset(false);
     Input::Reset();
     EventSystem::Reset();
     Ads::Set(nullptr);

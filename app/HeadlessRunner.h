@@ -16,7 +16,8 @@ namespace rg {
 // A run: read the script; open the store file (SqliteStore, made current through
 // PlayerPrefs); reset the engine, input and process state; seed the random numbers (0
 // unless --seed); install simulated advertisements that complete at once (--ads); load
-// scene 0 in a frame of zero length; then step frames while the script wants them. At the
+// scene 0 in a loading frame of zero length (frame 1, game time 0); then step frames while
+// the script wants them and the game has not asked to quit. At the
 // end the quit hooks run with the scene still alive, the store is flushed, and the engine
 // is reset before the store and the advertisements go away.
 class HeadlessRunner {
