@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "platform/ads/SimulatedAds.h"
-#include "platform/store/MemoryStore.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Ref.h"
+#include "platform/store/MemoryStore.h"
 
 namespace rg {
 class Camera;
