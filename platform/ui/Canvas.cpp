@@ -1,0 +1,36 @@
+#include "platform/ui/Canvas.h"
+
+#include <cmath>
+
+#include "platform/camera/Screen.h"
+#include "platform/ui/RectTransform.h"
+
+namespace rg {
+
+float Canvas::scaleFactor() const {
+    float rw = referenceResolution.x > 0 ? referenceResolution.x : 1080;
+    float rh = referenceResolution.y > 0 ? referenceResolution.y : 1920;
+    float m = matchWidthOrHeight < 0 ? 0 : (matchWidthOrHeight > 1 ? 1 : matchWidthOrHeight);
+    float lw = std::log2(static_cast<float>(Screen::width()) / rw);
+    float lh = std::log2(static_cast<float>(Screen::height()) / rh);
+    return std::exp2(lw + (lh - lw) * m);
+}
+
+Vector2 Canvas::size() const {
+    float k = scaleFactor();
+    return {static_cast<float>(Screen::width()) / k, static_cast<float>(Screen::height()) / k};
+}
+
+bool Canvas::isRootCanvas() const {
+    for (GameObject* g = gameObject()->ParentObject(); g; g = g->ParentObject())
+        if (g->GetComponent<Canvas>()) return false;
+    return true;
+}
+
+RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
+
+void Canvas::Awake() {
+    if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+}
+
+}  // namespace rg

@@ -1,0 +1,86 @@
+#include "platform/ui/RectTransform.h"
+
+#include <algorithm>
+
+#include "platform/camera/Screen.h"
+#include "platform/ui/Canvas.h"
+
+namespace rg {
+
+void RectTransform::Stretch() {
+    _anchorMin = {0, 0};
+    _anchorMax = {1, 1};
+    _sizeDelta = {0, 0};
+    _anchoredPosition = {0, 0};
+}
+
+RectTransform* RectTransform::parentRect() const {
+    for (GameObject* g = gameObject()->ParentObject(); g; g = g->ParentObject())
+        if (auto* r = g->GetComponent<RectTransform>()) return r;
+    return nullptr;
+}
+
+Canvas* RectTransform::canvas() const {
+    Canvas* found = nullptr;
+    for (GameObject* g = gameObject(); g; g = g->ParentObject())
+        if (auto* c = g->GetComponent<Canvas>()) found = c;
+    return found;
+}
+
+RectTransform::Frame RectTransform::ComputeFrame() const {
+    Vector3 s = transform()->localScale();
+    if (auto* c = GetComponent<Canvas>(); c && c->isRootCanvas()) {
+        // A root canvas covers the screen, whatever its fields say.
+        float k = c->scaleFactor();
+        Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+        return {{_pivot.x * screen.x, _pivot.y * screen.y}, {k, k}, screen / k};
+    }
+    Frame parent;
+    Vector2 parentMin;
+    if (RectTransform* p = parentRect()) {
+        parent = p->ComputeFrame();
+        parentMin = {-p->_pivot.x * parent.size.x, -p->_pivot.y * parent.size.y};
+    } else {
+        // A widget outside any canvas lays out against the screen in pixels.
+        parent.size = {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    }
+    Vector2 aMin{parentMin.x + _anchorMin.x * parent.size.x, parentMin.y + _anchorMin.y * parent.size.y};
+    Vector2 aMax{parentMin.x + _anchorMax.x * parent.size.x, parentMin.y + _anchorMax.y * parent.size.y};
+    Vector2 span = aMax - aMin;
+    Vector2 pivotPos{aMin.x + span.x * _pivot.x + _anchoredPosition.x, aMin.y + span.y * _pivot.y + _anchoredPosition.y};
+    Frame f;
+    f.origin = {parent.origin.x + parent.scale.x * pivotPos.x, parent.origin.y + parent.scale.y * pivotPos.y};
+    f.scale = {parent.scale.x * s.x, parent.scale.y * s.y};
+    f.size = span + _sizeDelta;
+    return f;
+}
+
+Rect RectTransform::rect() const {
+    Vector2 size = ComputeFrame().size;
+    return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+}
+
+Rect RectTransform::GetScreenRect() const {
+    Frame f = ComputeFrame();
+    Vector2 lo{-_pivot.x * f.size.x, -_pivot.y * f.size.y};
+    Vector2 hi = lo + f.size;
+    // A negative scale or size flips the corners; the screen rectangle is kept upright.
+    float x0 = f.origin.x + f.scale.x * lo.x, x1 = f.origin.x + f.scale.x * hi.x;
+    float y0 = f.origin.y + f.scale.y * lo.y, y1 = f.origin.y + f.scale.y * hi.y;
+    return {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+}
+
+Vector2 RectTransform::LocalToScreenPoint(Vector2 local) const {
+    Frame f = ComputeFrame();
+    return {f.origin.x + f.scale.x * local.x, f.origin.y + f.scale.y * local.y};
+}
+
+Vector2 RectTransform::ScreenToLocalPoint(Vector2 p) const {
+    Frame f = ComputeFrame();
+    // A zero scale collapses the widget; every point maps to its pivot then.
+    float lx = f.scale.x != 0 ? (p.x - f.origin.x) / f.scale.x : 0;
+    float ly = f.scale.y != 0 ? (p.y - f.origin.y) / f.scale.y : 0;
+    return {lx, ly};
+}
+
+}  // namespace rg
