@@ -36,12 +36,18 @@ std::vector<Transform*> MakeBoard() {
 
 Tween Start(Transform* t, int i) {
     switch (i % 6) {
-        case 0: return Tweens::Move(t, {1, 2, 0}, 0.9f).SetLoops(-1, LoopType::Yoyo);
-        case 1: return Tweens::LocalMoveY(t, 0.9f, 0.44f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
-        case 2: return Tweens::LocalRotate(t, {90, 30, -90}, 0.37f).SetLoops(-1, LoopType::Yoyo);
-        case 3: return Tweens::Rotate(t, {0, 0, 45}, 1).SetEase(Ease::InOutBack).SetLoops(-1, LoopType::Yoyo);
-        case 4: return Tweens::Scale(t, 1.15f, 1).SetEase(Ease::InOutBack).SetLoops(-1, LoopType::Yoyo);
-        default: return Tweens::PunchScale(t, {-0.33f, -0.33f, -0.33f}, 0.4f, 8, 0.2f).SetLoops(-1);
+        case 0:
+            return Tweens::Move(t, {1, 2, 0}, 0.9f).SetLoops(-1, LoopType::Yoyo);
+        case 1:
+            return Tweens::LocalMoveY(t, 0.9f, 0.44f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+        case 2:
+            return Tweens::LocalRotate(t, {90, 30, -90}, 0.37f).SetLoops(-1, LoopType::Yoyo);
+        case 3:
+            return Tweens::Rotate(t, {0, 0, 45}, 1).SetEase(Ease::InOutBack).SetLoops(-1, LoopType::Yoyo);
+        case 4:
+            return Tweens::Scale(t, 1.15f, 1).SetEase(Ease::InOutBack).SetLoops(-1, LoopType::Yoyo);
+        default:
+            return Tweens::PunchScale(t, {-0.33f, -0.33f, -0.33f}, 0.4f, 8, 0.2f).SetLoops(-1);
     }
 }
 

@@ -4,8 +4,12 @@
 
 namespace rg {
 
-bool Tween::IsActive() const { return TweenSystem::Get().IsActive(*this); }
-bool Tween::IsPlaying() const { return TweenSystem::Get().IsPlaying(*this); }
+bool Tween::IsActive() const {
+    return TweenSystem::Get().IsActive(*this);
+}
+bool Tween::IsPlaying() const {
+    return TweenSystem::Get().IsPlaying(*this);
+}
 
 Tween& Tween::SetEase(Ease ease) {
     TweenSystem::Get().SetEase(*this, ease);
@@ -42,10 +46,20 @@ Tween& Tween::OnComplete(std::function<void()> callback) {
     return *this;
 }
 
-void Tween::Kill(bool complete) { TweenSystem::Get().Kill(*this, complete); }
-void Tween::Complete() { TweenSystem::Get().Complete(*this); }
-void Tween::Pause() { TweenSystem::Get().SetPaused(*this, true); }
-void Tween::Play() { TweenSystem::Get().SetPaused(*this, false); }
-float Tween::Duration(bool includeLoops) const { return TweenSystem::Get().Duration(*this, includeLoops); }
+void Tween::Kill(bool complete) {
+    TweenSystem::Get().Kill(*this, complete);
+}
+void Tween::Complete() {
+    TweenSystem::Get().Complete(*this);
+}
+void Tween::Pause() {
+    TweenSystem::Get().SetPaused(*this, true);
+}
+void Tween::Play() {
+    TweenSystem::Get().SetPaused(*this, false);
+}
+float Tween::Duration(bool includeLoops) const {
+    return TweenSystem::Get().Duration(*this, includeLoops);
+}
 
 }  // namespace rg

@@ -20,21 +20,31 @@ using Value = TweenSystem::Value;
 // rounds in between are skipped without their callbacks (a stalled frame must not hang).
 constexpr int kMaxRoundsPerStep = 1000;
 
-Vector3 V3(const Value& v) { return {v.x, v.y, v.z}; }
-Value FromV3(Vector3 v) { return {v.x, v.y, v.z, 0}; }
-Quaternion Q(const Value& v) { return {v.x, v.y, v.z, v.w}; }
-Value FromQ(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+Vector3 V3(const Value& v) {
+    return {v.x, v.y, v.z};
+}
+Value FromV3(Vector3 v) {
+    return {v.x, v.y, v.z, 0};
+}
+Quaternion Q(const Value& v) {
+    return {v.x, v.y, v.z, v.w};
+}
+Value FromQ(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
 
 Value Lerp(const Value& a, const Value& b, float t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
 }
-Value Add(const Value& a, const Value& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
+Value Add(const Value& a, const Value& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
+}
 
 // Spherical interpolation from a to b along the shorter arc, set up once per tween: the end
 // is flipped to a's side and the arc's angle kept, so each frame costs two sines.
 struct Arc {
     Quaternion end;
-    float theta = 0;     // 0: so short that a straight blend is as good
+    float theta = 0;  // 0: so short that a straight blend is as good
     float invSin = 0;
 };
 
@@ -75,7 +85,9 @@ float PunchCurve(float t, float vibrato, float elasticity) {
     return s * (1 - t);
 }
 
-bool IsOdd(double loop) { return (static_cast<long long>(loop) & 1) != 0; }
+bool IsOdd(double loop) {
+    return (static_cast<long long>(loop) & 1) != 0;
+}
 
 std::uint64_t OwnerIdOf(const Object* o) {
     if (auto* c = dynamic_cast<const Component*>(o)) return c->gameObject() ? c->gameObject()->GetInstanceID() : 0;
@@ -400,8 +412,8 @@ void TweenSystem::Insert(const Sequence& seq, double at, const Tween& child, boo
     Item item;
     item.start = start;
     item.child = child._index;
-    auto pos = std::upper_bound(x.items.begin(), x.items.end(), start,
-                                [](double t, const Item& it) { return t < it.start; });
+    auto pos =
+        std::upper_bound(x.items.begin(), x.items.end(), start, [](double t, const Item& it) { return t < it.start; });
     x.items.insert(pos, std::move(item));
     x.lastStart = start;
     s->duration = std::max(s->duration, static_cast<float>(start + c->delay + FullDuration(*c)));
@@ -426,8 +438,7 @@ void TweenSystem::InsertInterval(const Sequence& seq, float seconds) {
         return;
     }
     if (!std::isfinite(seconds) || seconds < 0) {
-        Log::Error("Sequence.AppendInterval: the interval must be a number >= 0 (got " + std::to_string(seconds) +
-                   ")");
+        Log::Error("Sequence.AppendInterval: the interval must be a number >= 0 (got " + std::to_string(seconds) + ")");
         return;
     }
     s->duration += seconds;
@@ -454,8 +465,8 @@ void TweenSystem::InsertCallback(const Sequence& seq, double at, bool append, st
     Item item;
     item.start = start;
     item.callback = std::move(cb);
-    auto pos = std::upper_bound(x.items.begin(), x.items.end(), start,
-                                [](double t, const Item& it) { return t < it.start; });
+    auto pos =
+        std::upper_bound(x.items.begin(), x.items.end(), start, [](double t, const Item& it) { return t < it.start; });
     x.items.insert(pos, std::move(item));
     x.lastStart = start;
     s->duration = std::max(s->duration, static_cast<float>(start));
@@ -490,12 +501,22 @@ bool TweenSystem::Capture(Slot& s) {
     Transform* t = s.subject.get();
     if (!t) return false;
     switch (s.kind) {
-        case Kind::Position: s.start = FromV3(t->position()); break;
-        case Kind::LocalPosition: s.start = FromV3(t->localPosition()); break;
-        case Kind::PositionAxis: s.start.x = t->position()[s.axis]; break;
-        case Kind::LocalPositionAxis: s.start.x = t->localPosition()[s.axis]; break;
+        case Kind::Position:
+            s.start = FromV3(t->position());
+            break;
+        case Kind::LocalPosition:
+            s.start = FromV3(t->localPosition());
+            break;
+        case Kind::PositionAxis:
+            s.start.x = t->position()[s.axis];
+            break;
+        case Kind::LocalPositionAxis:
+            s.start.x = t->localPosition()[s.axis];
+            break;
         case Kind::LocalScale:
-        case Kind::PunchScale: s.start = FromV3(t->localScale()); break;
+        case Kind::PunchScale:
+            s.start = FromV3(t->localScale());
+            break;
         case Kind::Rotation:
         case Kind::LocalRotation: {
             Quaternion q = s.kind == Kind::Rotation ? t->rotation() : t->localRotation();
@@ -511,7 +532,8 @@ bool TweenSystem::Capture(Slot& s) {
             s.captured = true;
             return true;
         }
-        default: break;
+        default:
+            break;
     }
     if (s.relative && s.kind != Kind::PunchScale) s.end = Add(s.start, s.end);
     s.captured = true;
@@ -528,8 +550,12 @@ bool TweenSystem::Apply(Slot& s, float eased, float fraction) {
     Transform* t = s.subject.get();
     if (!t) return false;
     switch (s.kind) {
-        case Kind::Position: t->SetPosition(V3(Lerp(s.start, s.end, eased))); break;
-        case Kind::LocalPosition: t->SetLocalPosition(V3(Lerp(s.start, s.end, eased))); break;
+        case Kind::Position:
+            t->SetPosition(V3(Lerp(s.start, s.end, eased)));
+            break;
+        case Kind::LocalPosition:
+            t->SetLocalPosition(V3(Lerp(s.start, s.end, eased)));
+            break;
         case Kind::PositionAxis: {
             Vector3 p = t->position();
             p[s.axis] = s.start.x + (s.end.x - s.start.x) * eased;
@@ -552,13 +578,16 @@ bool TweenSystem::Apply(Slot& s, float eased, float fraction) {
                 t->SetLocalRotation(q);
             break;
         }
-        case Kind::LocalScale: t->SetLocalScale(V3(Lerp(s.start, s.end, eased))); break;
+        case Kind::LocalScale:
+            t->SetLocalScale(V3(Lerp(s.start, s.end, eased)));
+            break;
         case Kind::PunchScale: {
             float k = fraction >= 1 ? 0 : PunchCurve(eased, s.param.x, s.param.y);
             t->SetLocalScale(V3(s.start) + V3(s.end) * k);
             break;
         }
-        default: break;
+        default:
+            break;
     }
     return true;
 }
@@ -821,7 +850,7 @@ int TweenSystem::KillMatching(std::uint32_t i, std::uint64_t id, std::uint64_t o
 
 int TweenSystem::KillTarget(const Object* target, bool complete) {
     if (!target) {
-        Log::Error("Tweens::Kill: no target given");
+        Log::Warning("Tweens::Kill: no target given (already destroyed?); nothing killed");
         return 0;
     }
     std::uint64_t id = target->GetInstanceID();
@@ -888,7 +917,9 @@ void TweenSystem::Update(float deltaTime, float unscaledDeltaTime) {
     Leave();
 }
 
-void TweenSystem::AfterUpdate() { Update(Time::deltaTime(), Time::unscaledDeltaTime()); }
+void TweenSystem::AfterUpdate() {
+    Update(Time::deltaTime(), Time::unscaledDeltaTime());
+}
 
 void TweenSystem::OnReset() {
     // Every object is gone: drop every tween without callbacks.

@@ -24,7 +24,14 @@ class TweenSystem final : public EngineSystem {
 public:
     // What a tween drives.
     enum class Kind : std::uint8_t {
-        Position, LocalPosition, PositionAxis, LocalPositionAxis, Rotation, LocalRotation, LocalScale, PunchScale,
+        Position,
+        LocalPosition,
+        PositionAxis,
+        LocalPositionAxis,
+        Rotation,
+        LocalRotation,
+        LocalScale,
+        PunchScale,
         Value,  // a getter and a setter (floats, vectors, colours)
         Sequence,
     };
@@ -88,8 +95,8 @@ private:
     struct Extra {
         std::function<Value()> get;
         std::function<void(Value)> set;
-        std::vector<Item> items;          // sorted by start time, ties in the order added
-        std::vector<Ref<Object>> targets; // the targets of the nested tweens
+        std::vector<Item> items;           // sorted by start time, ties in the order added
+        std::vector<Ref<Object>> targets;  // the targets of the nested tweens
         double lastStart = 0;
     };
 
@@ -101,13 +108,13 @@ private:
         std::uint8_t axis = 0;
         bool inUse = false;
         bool killed = false;
-        bool nested = false;    // belongs to a sequence
-        bool listed = false;    // in _active
+        bool nested = false;  // belongs to a sequence
+        bool listed = false;  // in _active
         bool paused = false;
         bool captured = false;  // start value read (tweens) / first frame played (sequences)
         bool relative = false;
         bool unscaled = false;
-        bool busy = false;      // being moved right now
+        bool busy = false;  // being moved right now
         bool completeRequested = false;
         bool ended = false;     // its completion callback is running
         bool passDone = false;  // inside a sequence: its end was reached in this round
@@ -158,8 +165,7 @@ private:
     void Finish(std::uint32_t i);
     void KillSlot(std::uint32_t i);
     void FreeSlot(std::uint32_t i);
-    int KillMatching(std::uint32_t i, std::uint64_t id, std::uint64_t owner, bool wide, bool complete,
-                     bool topLevel);
+    int KillMatching(std::uint32_t i, std::uint64_t id, std::uint64_t owner, bool wide, bool complete, bool topLevel);
     void Compact();
     void Leave();
 

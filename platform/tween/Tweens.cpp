@@ -12,7 +12,9 @@ namespace {
 using Kind = TweenSystem::Kind;
 using Value = TweenSystem::Value;
 
-Value Of(Vector3 v) { return {v.x, v.y, v.z, 0}; }
+Value Of(Vector3 v) {
+    return {v.x, v.y, v.z, 0};
+}
 
 Tween Make(const char* what, Kind kind, Transform* t, Vector3 end, float duration, int axis = 0) {
     return TweenSystem::Get().NewTransformTween(what, kind, t, Of(end), duration, axis);
@@ -33,7 +35,9 @@ Tween MakeValue(const char* what, std::function<T()> getter, std::function<void(
 
 }  // namespace
 
-Tween Tweens::Move(Transform* t, Vector3 to, float duration) { return Make("Move", Kind::Position, t, to, duration); }
+Tween Tweens::Move(Transform* t, Vector3 to, float duration) {
+    return Make("Move", Kind::Position, t, to, duration);
+}
 Tween Tweens::MoveX(Transform* t, float to, float duration) {
     return Make("MoveX", Kind::PositionAxis, t, {to, 0, 0}, duration, 0);
 }
@@ -73,35 +77,62 @@ Tween Tweens::PunchScale(Transform* t, Vector3 punch, float duration, int vibrat
 
 Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration) {
     return MakeValue<float>(
-        "To", std::move(getter), std::move(setter), to, duration, [](float f) { return Value{f, 0, 0, 0}; },
+        "To", std::move(getter), std::move(setter), to, duration,
+        [](float f) {
+            return Value{f, 0, 0, 0};
+        },
         [](Value v) { return v.x; });
 }
 
 Tween Tweens::To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 to, float duration) {
     return MakeValue<Vector2>(
-        "To", std::move(getter), std::move(setter), to, duration, [](Vector2 v) { return Value{v.x, v.y, 0, 0}; },
-        [](Value v) { return Vector2{v.x, v.y}; });
+        "To", std::move(getter), std::move(setter), to, duration,
+        [](Vector2 v) {
+            return Value{v.x, v.y, 0, 0};
+        },
+        [](Value v) {
+            return Vector2{v.x, v.y};
+        });
 }
 
 Tween Tweens::To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 to, float duration) {
     return MakeValue<Vector3>(
         "To", std::move(getter), std::move(setter), to, duration, [](Vector3 v) { return Of(v); },
-        [](Value v) { return Vector3{v.x, v.y, v.z}; });
+        [](Value v) {
+            return Vector3{v.x, v.y, v.z};
+        });
 }
 
 Tween Tweens::To(std::function<Color()> getter, std::function<void(Color)> setter, Color to, float duration) {
     return MakeValue<Color>(
-        "To", std::move(getter), std::move(setter), to, duration, [](Color c) { return Value{c.r, c.g, c.b, c.a}; },
-        [](Value v) { return Color{v.x, v.y, v.z, v.w}; });
+        "To", std::move(getter), std::move(setter), to, duration,
+        [](Color c) {
+            return Value{c.r, c.g, c.b, c.a};
+        },
+        [](Value v) {
+            return Color{v.x, v.y, v.z, v.w};
+        });
 }
 
-Sequence Tweens::NewSequence() { return TweenSystem::Get().NewSequence(); }
+Sequence Tweens::NewSequence() {
+    return TweenSystem::Get().NewSequence();
+}
 
-int Tweens::Kill(const Object* target, bool complete) { return TweenSystem::Get().KillTarget(target, complete); }
-int Tweens::KillAll(bool complete) { return TweenSystem::Get().KillAll(complete); }
-void Tweens::SetCapacity(int tweens, int sequences) { TweenSystem::Get().SetCapacity(tweens, sequences); }
-int Tweens::capacity() { return TweenSystem::Get().capacity(); }
-int Tweens::activeCount() { return TweenSystem::Get().activeCount(); }
+int Tweens::Kill(const Object* target, bool complete) {
+    return TweenSystem::Get().KillTarget(target, complete);
+}
+int Tweens::KillAll(bool complete) {
+    return TweenSystem::Get().KillAll(complete);
+}
+void Tweens::SetCapacity(int tweens, int sequences) {
+    TweenSystem::Get().SetCapacity(tweens, sequences);
+}
+int Tweens::capacity() {
+    return TweenSystem::Get().capacity();
+}
+int Tweens::activeCount() {
+    return TweenSystem::Get().activeCount();
+}
 void Tweens::Update(float deltaTime, float unscaledDeltaTime) {
     TweenSystem::Get().Update(deltaTime, unscaledDeltaTime);
 }

@@ -54,10 +54,8 @@ public:
     // Any value reached through a getter and a setter. Give the tween a target (SetTarget)
     // when the setter touches a scene object, so that it dies with it.
     static Tween To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration);
-    static Tween To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 to,
-                    float duration);
-    static Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 to,
-                    float duration);
+    static Tween To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 to, float duration);
+    static Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 to, float duration);
     static Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color to, float duration);
 
     static Sequence NewSequence();

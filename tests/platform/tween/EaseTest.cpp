@@ -63,7 +63,8 @@ TEST_P(EaseTable, ValuesAtChosenInstants) {
 INSTANTIATE_TEST_SUITE_P(AllCurves, EaseTable, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(EaseName(info.param.ease)); });
 
-// The In and Out halves of every family mirror each other: Out(t) = 1 - In(1 - t).
+// The In and Out halves of every family mirror each other: Out(t) = 1 - In(1 - t). The enum lists
+// Linear, then each family as In, Out, InOut.
 TEST(Ease, OutMirrorsIn) {
     for (int family = 0; family < 10; ++family) {
         auto in = static_cast<Ease>(1 + family * 3);

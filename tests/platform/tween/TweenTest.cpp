@@ -170,10 +170,8 @@ TEST_F(TweenTest, LoopsRestartAndYoyo) {
         Engine::Get().Reset();
         Transform* t = Make();
         int completions = 0;
-        Tween tw = Tweens::MoveX(t, 1, 1)
-                       .SetEase(Ease::Linear)
-                       .SetLoops(c.loops, c.type)
-                       .OnComplete([&] { ++completions; });
+        Tween tw =
+            Tweens::MoveX(t, 1, 1).SetEase(Ease::Linear).SetLoops(c.loops, c.type).OnComplete([&] { ++completions; });
         Run(c.at, 0.25f);
         SCOPED_TRACE(std::to_string(c.loops) + (c.type == LoopType::Yoyo ? " yoyo at " : " restart at ") +
                      std::to_string(c.at));
@@ -233,17 +231,15 @@ TEST_F(TweenTest, KillStopsWithoutCallbackCompleteJumpsToTheEnd) {
         {Action::Kill, 1, LoopType::Restart, false, 0.25f},
         {Action::KillCompleting, 1, LoopType::Restart, true, 1},
         {Action::Complete, 1, LoopType::Restart, true, 1},
-        {Action::Complete, 2, LoopType::Yoyo, true, 0},       // two yoyo rounds end on the start
-        {Action::Complete, -1, LoopType::Yoyo, true, 1},      // endless: end of the forward round
+        {Action::Complete, 2, LoopType::Yoyo, true, 0},   // two yoyo rounds end on the start
+        {Action::Complete, -1, LoopType::Yoyo, true, 1},  // endless: end of the forward round
         {Action::Kill, -1, LoopType::Restart, false, 0.25f},
     };
     for (const Case& c : cases) {
         Engine::Get().Reset();
         Transform* t = Make();
         int fired = 0;
-        Tween tw = Tweens::MoveX(t, 1, 1).SetEase(Ease::Linear).SetLoops(c.loops, c.type).OnComplete([&] {
-            ++fired;
-        });
+        Tween tw = Tweens::MoveX(t, 1, 1).SetEase(Ease::Linear).SetLoops(c.loops, c.type).OnComplete([&] { ++fired; });
         Run(0.25f);
         if (c.action == Action::Kill) tw.Kill();
         if (c.action == Action::KillCompleting) tw.Kill(true);
@@ -275,7 +271,10 @@ TEST_F(TweenTest, DestroyedTargetStopsSilently) {
     // A timed tween whose setter touches a: it names a as its target.
     Ref<Transform> ra(a);
     Tween tv = Tweens::To([ra] { return ra->position().y; },
-                          [ra](float y) { ra->SetPosition({ra->position().x, y, 0}); }, 5, 1)
+                          [ra](float y) {
+                              ra->SetPosition({ra->position().x, y, 0});
+                          },
+                          5, 1)
                    .SetTarget(a->gameObject())
                    .OnComplete([&] { ++fired; });
     Run(0.25f);
@@ -375,7 +374,7 @@ TEST_F(TweenTest, CallbacksStartAndKillTweensDuringTheUpdate) {
     Tween self;
     int selfFired = 0;
     Tweens::MoveX(a, 1, 0.25f).OnComplete([&] {
-        tb.Kill();                               // a later tween of this frame
+        tb.Kill();                                              // a later tween of this frame
         tc = Tweens::MoveX(c, 1, 0.25f).SetEase(Ease::Linear);  // starts from the next frame
         self = Tweens::MoveY(a, 1, 0.25f);
         self.OnComplete([&] {
@@ -520,7 +519,8 @@ TEST_F(TweenTest, BadInputIsReportedAndHarmless) {
     EXPECT_EQ(log.Count("no target"), 1);
     Tweens::SetCapacity(-1, 10);
     EXPECT_EQ(log.Count("SetCapacity"), 1);
-    Tweens::To(std::function<float()>{}, [](float) {}, 1, 1);
+    Tweens::To(
+        std::function<float()>{}, [](float) {}, 1, 1);
     EXPECT_EQ(log.Count("getter and the setter"), 1);
     Tweens::PunchScale(t, {1, 1, 1}, 1, 0, 3);
     EXPECT_EQ(log.Count("vibrato"), 1);

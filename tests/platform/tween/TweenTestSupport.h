@@ -38,6 +38,8 @@ inline void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
 }
 
 // Degrees between two rotations.
-inline float AngleBetween(Quaternion a, Quaternion b) { return Quaternion::Angle(a, b); }
+inline float AngleBetween(Quaternion a, Quaternion b) {
+    return Quaternion::Angle(a, b);
+}
 
 }  // namespace rg::tweentest
