@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+
+#include "platform/core/Log.h"
+
 namespace rg {
 
 // The size of the drawing surface in pixels. The front end sets it when the window opens
@@ -10,6 +14,9 @@ public:
     static int height() { return _height; }
     // Sizes below one pixel are raised to one, so aspect ratios and scales stay finite.
     static void SetSize(int width, int height) {
+        if (width < 1 || height < 1)
+            Log::Error("Screen.SetSize: " + std::to_string(width) + " x " + std::to_string(height) +
+                       " is not a screen size; each side is raised to at least one pixel.");
         _width = width < 1 ? 1 : width;
         _height = height < 1 ? 1 : height;
     }

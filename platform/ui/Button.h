@@ -3,11 +3,11 @@
 #include "platform/math/Color.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/UIEvent.h"
 
 namespace rg {
 
-class Image;
 
 // A clickable widget. A press that lands on it (or on a widget below it in the tree that
 // has no button of its own) presses it; releasing the pointer over it again clicks it.

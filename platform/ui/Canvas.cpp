@@ -3,11 +3,13 @@
 #include <cmath>
 
 #include "platform/camera/Screen.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 
 namespace rg {
 
 float Canvas::scaleFactor() const {
+    if (renderMode == RenderMode::WorldSpace) return 1;
     float rw = referenceResolution.x > 0 ? referenceResolution.x : 1080;
     float rh = referenceResolution.y > 0 ? referenceResolution.y : 1920;
     float m = matchWidthOrHeight < 0 ? 0 : (matchWidthOrHeight > 1 ? 1 : matchWidthOrHeight);
@@ -17,6 +19,10 @@ float Canvas::scaleFactor() const {
 }
 
 Vector2 Canvas::size() const {
+    if (renderMode == RenderMode::WorldSpace) {
+        RectTransform* r = rectTransform();
+        return r ? r->sizeDelta() : Vector2{};
+    }
     float k = scaleFactor();
     return {static_cast<float>(Screen::width()) / k, static_cast<float>(Screen::height()) / k};
 }
@@ -31,6 +37,7 @@ RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform
 
 void Canvas::Awake() {
     if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+    EventSystem::Install();
 }
 
 }  // namespace rg

@@ -7,21 +7,29 @@ namespace rg {
 
 class RectTransform;
 
-// The root of a widget tree drawn over the scene, covering the whole screen. Its layout is
-// made at a reference resolution (1080 x 1920 by default) and scaled to the screen by
+// The root of a widget tree.
+//
+// An overlay canvas is drawn over the scene and covers the whole screen. Its layout is made
+// at a reference resolution (1080 x 1920 by default) and scaled to the screen by
 //   scale = (screenW / refW)^(1 - match) * (screenH / refH)^match,
 // a blend in log space: match 0 fits the width, 1 the height, 0.5 is the geometric mean.
-// Its own RectTransform always spans screen / scale canvas units. Canvases draw and take
-// hits in order of sortingOrder (higher on top; equal orders keep creation order).
+// Its own RectTransform always spans screen / scale canvas units. Overlay canvases draw and
+// take hits in order of sortingOrder (higher on top; equal orders keep creation order).
+//
+// A world canvas is a flat widget tree standing in the scene (floating reward texts): its
+// RectTransform's size is in the canvas object's local units, placed by its Transform. The
+// window draws it with the scene; it takes no pointer hits.
 class Canvas final : public Component {
     RG_COMPONENT(Canvas)
 
 public:
+    enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     Vector2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0.5f;
     int sortingOrder = 0;
 
-    // Screen pixels per canvas unit, for the current screen size.
+    // Screen pixels per canvas unit, for the current screen size (1 for a world canvas).
     float scaleFactor() const;
     // The canvas size in canvas units (screen size / scaleFactor).
     Vector2 size() const;
@@ -30,7 +38,7 @@ public:
     bool isRootCanvas() const;
     RectTransform* rectTransform() const;
 
-    // Adds the RectTransform when the object has none.
+    // Adds the RectTransform when the object has none and hooks up the event system.
     void Awake() override;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
 #include "platform/ui/Canvas.h"
 
@@ -30,7 +31,9 @@ Canvas* RectTransform::canvas() const {
 RectTransform::Frame RectTransform::ComputeFrame() const {
     Vector3 s = transform()->localScale();
     if (auto* c = GetComponent<Canvas>(); c && c->isRootCanvas()) {
-        // A root canvas covers the screen, whatever its fields say.
+        // A world canvas is placed by its Transform; its frame is its own local space.
+        if (c->renderMode == Canvas::RenderMode::WorldSpace) return {{0, 0}, {1, 1}, _sizeDelta};
+        // An overlay canvas covers the screen, whatever its fields say.
         float k = c->scaleFactor();
         Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
         return {{_pivot.x * screen.x, _pivot.y * screen.y}, {k, k}, screen / k};
@@ -60,14 +63,53 @@ Rect RectTransform::rect() const {
     return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
 }
 
-Rect RectTransform::GetScreenRect() const {
+const Canvas* RectTransform::WorldCanvas() const {
+    const Canvas* c = canvas();
+    return c && c->renderMode == Canvas::RenderMode::WorldSpace ? c : nullptr;
+}
+
+void RectTransform::RootCorners(Vector2 out[4]) const {
     Frame f = ComputeFrame();
     Vector2 lo{-_pivot.x * f.size.x, -_pivot.y * f.size.y};
     Vector2 hi = lo + f.size;
+    Vector2 local[4] = {lo, {lo.x, hi.y}, hi, {hi.x, lo.y}};
+    for (int i = 0; i < 4; ++i)
+        out[i] = {f.origin.x + f.scale.x * local[i].x, f.origin.y + f.scale.y * local[i].y};
+}
+
+void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
+    Vector2 c[4];
+    RootCorners(c);
+    const Canvas* world = WorldCanvas();
+    for (int i = 0; i < 4; ++i) {
+        Vector3 p{c[i].x, c[i].y, 0};
+        corners[i] = world ? world->transform()->TransformPoint(p) : p;
+    }
+}
+
+Rect RectTransform::GetScreenRect() const {
+    Vector2 c[4];
+    if (WorldCanvas()) {
+        Camera* cam = Camera::main();
+        if (!cam) return {};
+        Vector3 w[4];
+        GetWorldCorners(w);
+        for (int i = 0; i < 4; ++i) {
+            Vector3 s = cam->WorldToScreenPoint(w[i]);
+            c[i] = {s.x, s.y};
+        }
+    } else {
+        RootCorners(c);
+    }
     // A negative scale or size flips the corners; the screen rectangle is kept upright.
-    float x0 = f.origin.x + f.scale.x * lo.x, x1 = f.origin.x + f.scale.x * hi.x;
-    float y0 = f.origin.y + f.scale.y * lo.y, y1 = f.origin.y + f.scale.y * hi.y;
-    return {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, c[i].x);
+        x1 = std::max(x1, c[i].x);
+        y0 = std::min(y0, c[i].y);
+        y1 = std::max(y1, c[i].y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 Vector2 RectTransform::LocalToScreenPoint(Vector2 local) const {

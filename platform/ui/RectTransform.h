@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/Rect.h"
 
@@ -45,22 +46,33 @@ public:
 
     // This rectangle in its own local units relative to the pivot (x, y = -pivot * size).
     Rect rect() const;
-    // The rectangle on the screen in pixels (origin lower left), local scales included.
+    // The rectangle on the screen in pixels (origin lower left), local scales included. For
+    // a world canvas it is the bounds of the projected corners through the main camera
+    // (empty without a camera).
     Rect GetScreenRect() const;
+    // Corners lower left, upper left, upper right, lower right: in screen pixels (z 0) on an
+    // overlay canvas, in world space on a world canvas.
+    void GetWorldCorners(Vector3 corners[4]) const;
     bool ContainsScreenPoint(Vector2 screenPoint) const { return GetScreenRect().Contains(screenPoint); }
-    // Maps a point from this rectangle's local units (relative to the pivot) to screen pixels.
+    // Maps a point from this rectangle's local units (relative to the pivot) to screen pixels
+    // (overlay canvases and widgets outside a canvas).
     Vector2 LocalToScreenPoint(Vector2 local) const;
     // Maps a screen point into this rectangle's local units (relative to the pivot).
     Vector2 ScreenToLocalPoint(Vector2 screenPoint) const;
 
 private:
-    // Screen placement of this rectangle's local frame: screen = origin + scale * local.
+    // Placement of this rectangle's local frame in its root's space (screen pixels, or a world
+    // canvas's local units): root = origin + scale * local.
     struct Frame {
         Vector2 origin;
         Vector2 scale{1, 1};
         Vector2 size;  // in local units
     };
     Frame ComputeFrame() const;
+    // The world canvas at the root of this tree, or nullptr when it is drawn on the screen.
+    const Canvas* WorldCanvas() const;
+    // The rectangle's corners in its root's space.
+    void RootCorners(Vector2 out[4]) const;
 
     Vector2 _anchorMin{0.5f, 0.5f};
     Vector2 _anchorMax{0.5f, 0.5f};
