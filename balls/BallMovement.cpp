@@ -45,7 +45,7 @@ bool BallMovement::CheckHealth() {
 }
 
 void BallMovement::OnCollisionEnter(const Collision& collision) {
-    GameObject* other = collision.gameObject();
+    GameObject* other = collision.gameObject;
     if (!other || !other->CompareTag("Ball")) return;
     PlayEffect(_sparkle.get(), transform()->position());
     transform()->SetLocalEulerAngles(Vector3::zero());
