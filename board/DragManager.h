@@ -13,6 +13,12 @@ class DragManager : public Component {
 public:
     static inline EventChannel<int> OnShapeMerge;  // the level of the merged shape
 
+    Ref<GameObject> objectToMove;  // the shape being dragged, or none
+    Ref<GameObject> _lastParent;   // the socket the dragged shape came from
+
+    // Sets the dragged shape down in that socket.
+    void OnRelease(GameObject* socket);
+
     // Placement tables: local position, rotation and scale of a shape in its socket, by level.
     Vector3 GetSnapPos(const GameObject* shape) const;
     Vector3 GetLocalEulerAngles(const GameObject* shape) const;

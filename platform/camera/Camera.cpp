@@ -21,14 +21,16 @@ constexpr float kMinDepth = 1e-6f;
 
 void Camera::SetFieldOfView(float degrees) {
     if (std::isnan(degrees)) {
-        Log::Error("Camera.SetFieldOfView: the field of view is not a number; keeping " +
-                   std::to_string(_fieldOfView) + " degrees.");
+        Log::Error("Camera.SetFieldOfView: the field of view is not a number; keeping " + std::to_string(_fieldOfView) +
+                   " degrees.");
         return;
     }
     _fieldOfView = Mathf::Clamp(degrees, 1e-3f, 179.0f);
 }
 
-float Camera::aspect() const { return _aspectSet ? _aspect : Screen::aspect(); }
+float Camera::aspect() const {
+    return _aspectSet ? _aspect : Screen::aspect();
+}
 
 void Camera::SetAspect(float a) {
     if (!(a > 0) || std::isinf(a)) {
@@ -39,14 +41,20 @@ void Camera::SetAspect(float a) {
     _aspectSet = true;
 }
 
-int Camera::pixelWidth() const { return Screen::width(); }
-int Camera::pixelHeight() const { return Screen::height(); }
+int Camera::pixelWidth() const {
+    return Screen::width();
+}
+int Camera::pixelHeight() const {
+    return Screen::height();
+}
 
 Vector3 Camera::ToLocal(Vector3 world) const {
     return transform()->rotation().Inverse() * (world - transform()->position());
 }
 
-Vector3 Camera::FromLocal(Vector3 local) const { return transform()->position() + transform()->rotation() * local; }
+Vector3 Camera::FromLocal(Vector3 local) const {
+    return transform()->position() + transform()->rotation() * local;
+}
 
 Vector2 Camera::HalfExtents() const {
     float halfH = orthographic ? orthographicSize : std::tan(_fieldOfView * Mathf::Deg2Rad * 0.5f);
@@ -124,7 +132,9 @@ Camera* Camera::main() {
     return first;
 }
 
-void Camera::Awake() { Registry().push_back(this); }
+void Camera::Awake() {
+    Registry().push_back(this);
+}
 
 void Camera::OnDestroy() {
     std::erase_if(Registry(), [this](const Ref<Camera>& r) { return !r || r.get() == this; });

@@ -14,7 +14,9 @@ public:
     void FrameStart() override { Input::BeginFrame(); }
 };
 
-bool IsOver(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canceled; }
+bool IsOver(TouchPhase p) {
+    return p == TouchPhase::Ended || p == TouchPhase::Canceled;
+}
 }  // namespace
 
 Input::State& Input::S() {
@@ -27,9 +29,13 @@ void Input::Install() {
     Engine::Get().AddSystem(&system);
 }
 
-void Input::Reset() { S() = State{}; }
+void Input::Reset() {
+    S() = State{};
+}
 
-std::size_t Input::queuedEventCount() { return S().queue.size(); }
+std::size_t Input::queuedEventCount() {
+    return S().queue.size();
+}
 
 bool Input::ValidButton(int button, const char* caller) {
     if (button >= 0 && button < kButtons) return true;
@@ -45,13 +51,25 @@ bool Input::ValidKey(KeyCode key, const char* caller) {
     return false;
 }
 
-bool Input::GetMouseButtonDown(int button) { return ValidButton(button, "GetMouseButtonDown") && S().down[button]; }
-bool Input::GetMouseButton(int button) { return ValidButton(button, "GetMouseButton") && S().held[button]; }
-bool Input::GetMouseButtonUp(int button) { return ValidButton(button, "GetMouseButtonUp") && S().up[button]; }
-bool Input::pointerCanceled() { return S().pointerCanceled; }
-Vector3 Input::mousePosition() { return {S().pointer.x, S().pointer.y, 0}; }
+bool Input::GetMouseButtonDown(int button) {
+    return ValidButton(button, "GetMouseButtonDown") && S().down[button];
+}
+bool Input::GetMouseButton(int button) {
+    return ValidButton(button, "GetMouseButton") && S().held[button];
+}
+bool Input::GetMouseButtonUp(int button) {
+    return ValidButton(button, "GetMouseButtonUp") && S().up[button];
+}
+bool Input::pointerCanceled() {
+    return S().pointerCanceled;
+}
+Vector3 Input::mousePosition() {
+    return {S().pointer.x, S().pointer.y, 0};
+}
 
-int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+int Input::touchCount() {
+    return static_cast<int>(S().touches.size());
+}
 
 Touch Input::GetTouch(int index) {
     if (index < 0 || index >= touchCount()) {
@@ -62,9 +80,15 @@ Touch Input::GetTouch(int index) {
     return S().touches[static_cast<std::size_t>(index)].touch;
 }
 
-bool Input::GetKeyDown(KeyCode key) { return ValidKey(key, "GetKeyDown") && S().keyDown[static_cast<int>(key)]; }
-bool Input::GetKey(KeyCode key) { return ValidKey(key, "GetKey") && S().keyHeld[static_cast<int>(key)]; }
-bool Input::GetKeyUp(KeyCode key) { return ValidKey(key, "GetKeyUp") && S().keyUp[static_cast<int>(key)]; }
+bool Input::GetKeyDown(KeyCode key) {
+    return ValidKey(key, "GetKeyDown") && S().keyDown[static_cast<int>(key)];
+}
+bool Input::GetKey(KeyCode key) {
+    return ValidKey(key, "GetKey") && S().keyHeld[static_cast<int>(key)];
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return ValidKey(key, "GetKeyUp") && S().keyUp[static_cast<int>(key)];
+}
 
 bool Input::anyKeyDown() {
     for (bool d : S().keyDown)

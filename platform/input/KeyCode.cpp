@@ -7,15 +7,20 @@ namespace rg {
 
 namespace {
 constexpr std::array<const char*, static_cast<std::size_t>(KeyCode::Count)> kNames = {
-    "None",      "Backspace",  "Tab",         "Return",       "Escape",  "Space",    "Delete",  "Minus",
-    "Equals",    "Alpha0",     "Alpha1",      "Alpha2",       "Alpha3",  "Alpha4",   "Alpha5",  "Alpha6",
-    "Alpha7",    "Alpha8",     "Alpha9",      "A",            "B",       "C",        "D",       "E",
-    "F",         "G",          "H",           "I",            "J",       "K",        "L",       "M",
-    "N",         "O",          "P",           "Q",            "R",       "S",        "T",       "U",
-    "V",         "W",          "X",           "Y",            "Z",       "F1",       "F2",      "F3",
-    "F4",        "F5",         "F6",          "F7",           "F8",      "F9",       "F10",     "F11",
-    "F12",       "UpArrow",    "DownArrow",   "LeftArrow",    "RightArrow", "LeftShift", "RightShift",
-    "LeftControl", "RightControl", "LeftAlt", "RightAlt"};
+    "None",       "Backspace", "Tab",        "Return",      "Escape",
+    "Space",      "Delete",    "Minus",      "Equals",      "Alpha0",
+    "Alpha1",     "Alpha2",    "Alpha3",     "Alpha4",      "Alpha5",
+    "Alpha6",     "Alpha7",    "Alpha8",     "Alpha9",      "A",
+    "B",          "C",         "D",          "E",           "F",
+    "G",          "H",         "I",          "J",           "K",
+    "L",          "M",         "N",          "O",           "P",
+    "Q",          "R",         "S",          "T",           "U",
+    "V",          "W",         "X",          "Y",           "Z",
+    "F1",         "F2",        "F3",         "F4",          "F5",
+    "F6",         "F7",        "F8",         "F9",          "F10",
+    "F11",        "F12",       "UpArrow",    "DownArrow",   "LeftArrow",
+    "RightArrow", "LeftShift", "RightShift", "LeftControl", "RightControl",
+    "LeftAlt",    "RightAlt"};
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

@@ -27,6 +27,7 @@ public:
     // Length of one emission cycle in seconds.
     float duration = 1;
     bool loop = false;
+    // Plays whenever it becomes enabled on an active object (creation included).
     bool playOnAwake = true;
     // Particles leave from a sphere of this radius around the object.
     float shapeRadius = 0.1f;
@@ -39,7 +40,7 @@ public:
     void Stop(bool clear = false);
     // Emitting or with particles still alive.
     bool isPlaying() const { return _playing; }
-    bool isEmitting() const { return _playing && !_stopping; }
+    bool isEmitting() const { return _playing && !_stopping && (loop || _time < duration); }
     // Seconds since the last Play (scaled game time).
     float time() const { return _time; }
     // Bumped by every Play, so the window restarts its particles.

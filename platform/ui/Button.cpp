@@ -38,6 +38,8 @@ void Button::Click() {
     if (isActiveAndEnabled() && IsInteractableInHierarchy()) onClick.Invoke();
 }
 
-void Button::OnDisable() { _pressed = false; }
+void Button::OnDisable() {
+    _pressed = false;
+}
 
 }  // namespace rg

@@ -8,7 +8,6 @@
 
 namespace rg {
 
-
 // A clickable widget. A press that lands on it (or on a widget below it in the tree that
 // has no button of its own) presses it; releasing the pointer over it again clicks it.
 class Button final : public Component {

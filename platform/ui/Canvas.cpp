@@ -8,6 +8,22 @@
 
 namespace rg {
 
+namespace {
+std::vector<Ref<Canvas>>& Registry() {
+    static std::vector<Ref<Canvas>> canvases;
+    return canvases;
+}
+}  // namespace
+
+std::vector<Canvas*> Canvas::all() {
+    auto& reg = Registry();
+    std::erase_if(reg, [](const Ref<Canvas>& r) { return !r; });
+    std::vector<Canvas*> out;
+    out.reserve(reg.size());
+    for (const auto& r : reg) out.push_back(r.get());
+    return out;
+}
+
 float Canvas::scaleFactor() const {
     if (renderMode == RenderMode::WorldSpace) return 1;
     float rw = referenceResolution.x > 0 ? referenceResolution.x : 1080;
@@ -33,11 +49,20 @@ bool Canvas::isRootCanvas() const {
     return true;
 }
 
-RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Canvas::rectTransform() const {
+    // Made on first use, so a canvas in a template or in an open batch has one before it wakes.
+    if (auto* r = GetComponent<RectTransform>()) return r;
+    return gameObject()->AddComponent<RectTransform>();
+}
 
 void Canvas::Awake() {
-    if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+    rectTransform();
+    Registry().push_back(this);
     EventSystem::Install();
+}
+
+void Canvas::OnDestroy() {
+    std::erase_if(Registry(), [this](const Ref<Canvas>& r) { return !r || r.get() == this; });
 }
 
 }  // namespace rg

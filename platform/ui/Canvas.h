@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/math/Vector2.h"
 #include "platform/scene/Component.h"
 
@@ -36,10 +38,15 @@ public:
 
     // A canvas under another canvas is part of its tree; only root canvases draw on their own.
     bool isRootCanvas() const;
+    // Its RectTransform, added when the object has none yet.
     RectTransform* rectTransform() const;
+
+    // Every awake canvas, in the order they woke.
+    static std::vector<Canvas*> all();
 
     // Adds the RectTransform when the object has none and hooks up the event system.
     void Awake() override;
+    void OnDestroy() override;
 };
 
 }  // namespace rg

@@ -35,21 +35,24 @@ void EventSystem::Install() {
     Engine::Get().AddSystem(&system);
 }
 
-void EventSystem::Reset() { Pressed() = nullptr; }
+void EventSystem::Reset() {
+    Pressed() = nullptr;
+}
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) {
     std::vector<RaycastResult> hits;
     std::vector<WidgetEntry> entries = WidgetTree::Collect();
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         if (!it->raycastable) continue;
-        RectTransform* r = it->graphic->rectTransform();
-        if (!r || !r->ContainsScreenPoint(screenPoint)) continue;
+        if (!it->rect.Contains(screenPoint)) continue;
         hits.push_back({it->graphic->gameObject(), it->graphic, it->canvas->sortingOrder});
     }
     return hits;
 }
 
-bool EventSystem::IsPointerOverGameObject() { return !RaycastAll(PointerPosition()).empty(); }
+bool EventSystem::IsPointerOverGameObject() {
+    return !RaycastAll(PointerPosition()).empty();
+}
 
 bool EventSystem::IsPointerOverGameObject(int fingerId) {
     for (int i = 0, n = Input::touchCount(); i < n; ++i) {

@@ -29,33 +29,46 @@ Canvas* RectTransform::canvas() const {
 }
 
 RectTransform::Frame RectTransform::ComputeFrame() const {
-    Vector3 s = transform()->localScale();
-    if (auto* c = GetComponent<Canvas>(); c && c->isRootCanvas()) {
+    if (auto* c = GetComponent<Canvas>(); c && c->isRootCanvas()) return RootFrame();
+    if (RectTransform* p = parentRect()) return ChildFrame(p->ComputeFrame());
+    return RootFrame();
+}
+
+RectTransform::Frame RectTransform::RootFrame() const {
+    Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    if (auto* c = GetComponent<Canvas>()) {
         // A world canvas is placed by its Transform; its frame is its own local space.
-        if (c->renderMode == Canvas::RenderMode::WorldSpace) return {{0, 0}, {1, 1}, _sizeDelta};
+        if (c->renderMode == Canvas::RenderMode::WorldSpace) return {{0, 0}, {1, 1}, _sizeDelta, _pivot};
         // An overlay canvas covers the screen, whatever its fields say.
         float k = c->scaleFactor();
-        Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-        return {{_pivot.x * screen.x, _pivot.y * screen.y}, {k, k}, screen / k};
+        return {{_pivot.x * screen.x, _pivot.y * screen.y}, {k, k}, screen / k, _pivot};
     }
-    Frame parent;
-    Vector2 parentMin;
-    if (RectTransform* p = parentRect()) {
-        parent = p->ComputeFrame();
-        parentMin = {-p->_pivot.x * parent.size.x, -p->_pivot.y * parent.size.y};
-    } else {
-        // A widget outside any canvas lays out against the screen in pixels.
-        parent.size = {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-    }
+    // A widget outside any canvas lays out against the screen in pixels.
+    return ChildFrame({{0, 0}, {1, 1}, screen, {0, 0}});
+}
+
+RectTransform::Frame RectTransform::ChildFrame(const Frame& parent) const {
+    Vector3 s = transform()->localScale();
+    Vector2 parentMin{-parent.pivot.x * parent.size.x, -parent.pivot.y * parent.size.y};
     Vector2 aMin{parentMin.x + _anchorMin.x * parent.size.x, parentMin.y + _anchorMin.y * parent.size.y};
     Vector2 aMax{parentMin.x + _anchorMax.x * parent.size.x, parentMin.y + _anchorMax.y * parent.size.y};
     Vector2 span = aMax - aMin;
-    Vector2 pivotPos{aMin.x + span.x * _pivot.x + _anchoredPosition.x, aMin.y + span.y * _pivot.y + _anchoredPosition.y};
+    Vector2 pivotPos{aMin.x + span.x * _pivot.x + _anchoredPosition.x,
+                     aMin.y + span.y * _pivot.y + _anchoredPosition.y};
     Frame f;
     f.origin = {parent.origin.x + parent.scale.x * pivotPos.x, parent.origin.y + parent.scale.y * pivotPos.y};
     f.scale = {parent.scale.x * s.x, parent.scale.y * s.y};
     f.size = span + _sizeDelta;
+    f.pivot = _pivot;
     return f;
+}
+
+Rect RectTransform::Frame::RootRect() const {
+    Vector2 lo{-pivot.x * size.x, -pivot.y * size.y};
+    Vector2 hi = lo + size;
+    float x0 = origin.x + scale.x * lo.x, x1 = origin.x + scale.x * hi.x;
+    float y0 = origin.y + scale.y * lo.y, y1 = origin.y + scale.y * hi.y;
+    return {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
 }
 
 Rect RectTransform::rect() const {
@@ -73,8 +86,7 @@ void RectTransform::RootCorners(Vector2 out[4]) const {
     Vector2 lo{-_pivot.x * f.size.x, -_pivot.y * f.size.y};
     Vector2 hi = lo + f.size;
     Vector2 local[4] = {lo, {lo.x, hi.y}, hi, {hi.x, lo.y}};
-    for (int i = 0; i < 4; ++i)
-        out[i] = {f.origin.x + f.scale.x * local[i].x, f.origin.y + f.scale.y * local[i].y};
+    for (int i = 0; i < 4; ++i) out[i] = {f.origin.x + f.scale.x * local[i].x, f.origin.y + f.scale.y * local[i].y};
 }
 
 void RectTransform::GetWorldCorners(Vector3 corners[4]) const {

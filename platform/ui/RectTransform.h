@@ -17,6 +17,8 @@ class Canvas;
 // pivot, a fraction of this rectangle, is placed at the anchor reference point (the anchors
 // blended by the pivot) moved by anchoredPosition. The size is the anchors' span of the
 // parent plus sizeDelta, so with equal anchors sizeDelta is the size itself.
+// The Transform's position and rotation of a widget are not part of the layout (the window
+// may draw a rotation; hit testing ignores it).
 class RectTransform final : public Component {
     RG_COMPONENT(RectTransform)
 
@@ -60,15 +62,25 @@ public:
     // Maps a screen point into this rectangle's local units (relative to the pivot).
     Vector2 ScreenToLocalPoint(Vector2 screenPoint) const;
 
-private:
-    // Placement of this rectangle's local frame in its root's space (screen pixels, or a world
-    // canvas's local units): root = origin + scale * local.
+    // Placement of a rectangle's local frame in its root's space (screen pixels, or a world
+    // canvas's local units): root = origin + scale * local, local units relative to the pivot.
     struct Frame {
         Vector2 origin;
         Vector2 scale{1, 1};
         Vector2 size;  // in local units
+        Vector2 pivot;
+        // The rectangle in root space, kept upright under negative scales.
+        Rect RootRect() const;
     };
+    // This rectangle's frame, found through its parents.
     Frame ComputeFrame() const;
+    // This rectangle's frame as the root of a tree: a root canvas, or a widget laid out
+    // against the screen in pixels.
+    Frame RootFrame() const;
+    // This rectangle's frame inside a parent whose frame is known (walks down a tree in O(1)).
+    Frame ChildFrame(const Frame& parent) const;
+
+private:
     // The world canvas at the root of this tree, or nullptr when it is drawn on the screen.
     const Canvas* WorldCanvas() const;
     // The rectangle's corners in its root's space.

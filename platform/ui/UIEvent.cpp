@@ -35,7 +35,8 @@ void UIEvent::Invoke() {
 }
 
 std::size_t UIEvent::listenerCount() const {
-    return static_cast<std::size_t>(std::count_if(_entries.begin(), _entries.end(), [](const Entry& e) { return e.token != 0; }));
+    return static_cast<std::size_t>(
+        std::count_if(_entries.begin(), _entries.end(), [](const Entry& e) { return e.token != 0; }));
 }
 
 }  // namespace rg

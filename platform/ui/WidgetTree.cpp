@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/scene/SceneQuery.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
@@ -11,7 +10,7 @@ namespace rg {
 
 std::vector<Canvas*> WidgetTree::RootCanvases(bool includeWorld) {
     std::vector<Canvas*> out;
-    for (Canvas* c : FindObjectsOfType<Canvas>()) {
+    for (Canvas* c : Canvas::all()) {
         if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
         if (!includeWorld && c->renderMode == Canvas::RenderMode::WorldSpace) continue;
         out.push_back(c);
@@ -27,11 +26,19 @@ std::vector<WidgetEntry> WidgetTree::Collect(bool includeWorld) {
 }
 
 void WidgetTree::CollectCanvas(Canvas* canvas, std::vector<WidgetEntry>& out) {
-    if (canvas) Visit(canvas->gameObject(), canvas, 1, true, out);
+    if (canvas) Visit(canvas->gameObject(), canvas, nullptr, 1, true, out);
 }
 
-void WidgetTree::Visit(GameObject* g, Canvas* canvas, float alpha, bool blocks, std::vector<WidgetEntry>& out) {
+void WidgetTree::Visit(GameObject* g, Canvas* canvas, const RectTransform::Frame* parent, float alpha, bool blocks,
+                       std::vector<WidgetEntry>& out) {
     if (!g->activeInHierarchy()) return;
+    // An object without a RectTransform passes its parent's rectangle on and draws nothing.
+    RectTransform::Frame frame;
+    RectTransform* rt = g->GetComponent<RectTransform>();
+    if (rt) {
+        frame = parent ? rt->ChildFrame(*parent) : rt->RootFrame();
+        parent = &frame;
+    }
     for (CanvasGroup* cg : g->GetComponents<CanvasGroup>()) {
         if (!cg->enabled()) continue;
         if (cg->ignoreParentGroups) {
@@ -41,11 +48,14 @@ void WidgetTree::Visit(GameObject* g, Canvas* canvas, float alpha, bool blocks, 
         alpha *= cg->alpha();
         blocks = blocks && cg->blocksRaycasts;
     }
-    for (Graphic* gr : g->GetComponents<Graphic>()) {
-        if (!gr->isActiveAndEnabled()) continue;
-        out.push_back({gr, canvas, alpha * gr->color().a, blocks && gr->raycastTarget});
+    if (rt) {
+        Rect r = frame.RootRect();
+        for (Graphic* gr : g->GetComponents<Graphic>()) {
+            if (!gr->isActiveAndEnabled()) continue;
+            out.push_back({gr, canvas, alpha * gr->color().a, blocks && gr->raycastTarget, r});
+        }
     }
-    for (int i = 0, n = g->ChildCount(); i < n; ++i) Visit(g->ChildObject(i), canvas, alpha, blocks, out);
+    for (int i = 0, n = g->ChildCount(); i < n; ++i) Visit(g->ChildObject(i), canvas, parent, alpha, blocks, out);
 }
 
 }  // namespace rg

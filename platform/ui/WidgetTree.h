@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "platform/ui/Rect.h"
+#include "platform/ui/RectTransform.h"
+
 namespace rg {
 
 class Canvas;
@@ -16,6 +19,9 @@ struct WidgetEntry {
     float alpha = 1;
     // raycastTarget and no CanvasGroup above blocks raycasts.
     bool raycastable = false;
+    // The graphic's rectangle in its root's space: screen pixels on an overlay canvas, the
+    // canvas object's local units on a world canvas.
+    Rect rect;
 };
 
 // Walks the shown widget trees in draw order: root canvases by sortingOrder (then creation),
@@ -32,7 +38,8 @@ public:
     static void CollectCanvas(Canvas* canvas, std::vector<WidgetEntry>& out);
 
 private:
-    static void Visit(GameObject* g, Canvas* canvas, float alpha, bool blocks, std::vector<WidgetEntry>& out);
+    static void Visit(GameObject* g, Canvas* canvas, const RectTransform::Frame* parent, float alpha, bool blocks,
+                      std::vector<WidgetEntry>& out);
 };
 
 }  // namespace rg

@@ -1,9 +1,8 @@
-#include "platform/camera/Camera.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"

@@ -1,8 +1,7 @@
-#include "platform/input/Input.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
 
 namespace rg {

@@ -1,6 +1,5 @@
-#include "platform/ui/RectTransform.h"
-
 #include "platform/camera/Camera.h"
+#include "platform/ui/RectTransform.h"
 #include "tests/platform/ui/UiFixture.h"
 
 namespace rg {
@@ -21,9 +20,8 @@ TEST_F(RectTransformTest, CanvasScaleBlendsWidthAndHeight) {
         float match, scale;
     };
     const Case cases[] = {
-        {1080, 1920, 0.5f, 1},       {540, 960, 0.5f, 0.5f},   {2160, 3840, 0, 2},
-        {1080, 1080, 0, 1},          {1080, 1080, 1, 0.5625f}, {1080, 1080, 0.5f, 0.75f},
-        {1440, 2560, 0.5f, 1.3333f}, {1080, 2400, 1, 1.25f},
+        {1080, 1920, 0.5f, 1},    {540, 960, 0.5f, 0.5f},    {2160, 3840, 0, 2},          {1080, 1080, 0, 1},
+        {1080, 1080, 1, 0.5625f}, {1080, 1080, 0.5f, 0.75f}, {1440, 2560, 0.5f, 1.3333f}, {1080, 2400, 1, 1.25f},
     };
     for (const Case& c : cases) {
         Engine::Get().Reset();
