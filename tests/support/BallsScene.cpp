@@ -50,6 +50,7 @@ GameObject* ElementAt(const std::string& name, Vector3 at, GameObject* parent = 
 }  // namespace
 
 GameManager* BallsScene::Hub() {
+    GameManager::MarkSetUpDone();
     GameObject* g = GameObject::Create("GameManager");
     g->AddComponent<MergeManager>();
     g->AddComponent<DragManager>();

@@ -36,7 +36,8 @@ public:
     static constexpr float kElementSize = 0.2f;
 
     // The level's hub: a GameManager with its MergeManager and DragManager, as a level
-    // scene has it. Call after Engine::Reset and the store reset.
+    // scene has it, started at once (the process set-up counts as done). Call after
+    // Engine::Reset and the store reset.
     static GameManager* Hub();
 
     // A ball template: tag "Ball", a trigger SphereCollider (it waits in the pipe), a
