@@ -28,7 +28,7 @@ public:
     void BallSpawn();
     void ADSUpgrade();
     void BallSpawnWithoutPay(int ballIndex);
-    void Check();
+    void Check() override;
 
 private:
     void LoadBalls();

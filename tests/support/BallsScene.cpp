@@ -20,6 +20,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Text.h"
 
@@ -51,10 +52,14 @@ GameObject* ElementAt(const std::string& name, Vector3 at, GameObject* parent = 
 
 GameManager* BallsScene::Hub() {
     GameManager::MarkSetUpDone();
+    // One batch, so that the partners find each other in their creation steps.
+    Engine::Get().BeginBatch();
     GameObject* g = GameObject::Create("GameManager");
+    auto* gm = g->AddComponent<GameManager>();
     g->AddComponent<MergeManager>();
     g->AddComponent<DragManager>();
-    return g->AddComponent<GameManager>();
+    Engine::Get().EndBatch();
+    return gm;
 }
 
 GameObject* BallsScene::BallTemplate(const std::string& name, float speed) {
