@@ -8,6 +8,7 @@
 namespace rg {
 
 void SpawnedBallAnim::Update() {
+    if (isUsed) return;  // landed in this frame's physics step; the component goes at its end
     transform()->SetPosition(transform()->position() - Vector3{0, 1, 0} * Time::deltaTime() * 4);
 }
 

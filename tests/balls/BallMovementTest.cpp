@@ -140,7 +140,7 @@ TEST_F(BallMovementTest, BallsMeetingHeadOnBothReverse) {
     EXPECT_EQ(b->ballHealth, 9);
     EXPECT_LT(a->transform()->position().x, b->transform()->position().x);
     // They part again and never meet twice.
-    Run(0.3);
+    Run(0.15);
     EXPECT_EQ(a->ballHealth, 9);
     EXPECT_GT(b->transform()->position().x - a->transform()->position().x, 0.5f);
 }

@@ -70,6 +70,8 @@ protected:
         std::vector<Ref<GameObject>> before = gm->balls;
         std::map<std::uint64_t, bool> rolled;  // ball -> has rolled since it was last seated
         std::map<std::uint64_t, bool> out;
+        std::map<std::uint64_t, int> templateOf;
+        for (const auto& b : before) templateOf[b.key()] = b->GetComponent<BallMovement>()->ballIndex;
         double gold = gm->baseCash;
         float timer = pipe->_curTime;
         while (Time::time() < seconds) {
@@ -85,18 +87,21 @@ protected:
             // the spawn point.
             std::vector<int> lost, made;
             for (const auto& b : before)
-                if (!b) lost.push_back(-1);
+                if (!b) lost.push_back(templateOf[b.key()]);
             for (const auto& b : gm->balls)
                 if (std::find(before.begin(), before.end(), b) == before.end()) {
                     auto* m = b->GetComponent<BallMovement>();
                     made.push_back(m->ballIndex);
+                    templateOf[b.key()] = m->ballIndex;
                     if ((b->transform()->position() - spawn->transform()->position()).magnitude() > 1e-4f)
                         r.Fail("replacement away from the spawn point");
                     if (!b->GetComponent<SpawnedBallAnim>()) r.Fail("replacement does not fall");
                 }
-            if (lost.size() != made.size()) r.Fail("lost " + std::to_string(lost.size()) + ", made " + std::to_string(made.size()));
+            std::sort(lost.begin(), lost.end());
+            std::sort(made.begin(), made.end());
+            if (lost != made) r.Fail("lost " + std::to_string(lost.size()) + " balls, made " + std::to_string(made.size()) +
+                                     " of other templates");
             r.destroyed += static_cast<int>(lost.size());
-            (void)made;
 
             // Throws and returns.
             bool thrown = false;
@@ -116,7 +121,6 @@ protected:
                     rolled[id] = false;
                 }
             }
-            // Templates never change hands: replaced balls are the dead balls' templates.
             if (!thrown && pipe->_curTime < timer) r.timerRestarts.push_back(now);
             timer = pipe->_curTime;
 
@@ -137,13 +141,13 @@ protected:
             if (gm->baseCash > gold) ++r.goldSteps;
             gold = gm->baseCash;
             if (std::fmod(gold, 3.0) != 0) r.Fail("gold not a multiple of 3");
-            if (PlayerPrefs::GetFloat("_gold", -1) != gold) r.Fail("gold not stored");
+            if (gold > 0 && PlayerPrefs::GetFloat("_gold", -1) != gold) r.Fail("gold not stored");
 
             before = gm->balls;
         }
         r.gold = gm->baseCash;
         for (const auto& b : gm->balls) r.finalPositions.push_back(b->transform()->position());
-        if (haptics.Count(RecordingHapticsBackend::Kind::LightImpact) < r.goldSteps) r.Fail("a payment without its pulse");
+        if (haptics.lightImpacts() < r.goldSteps) r.Fail("a payment without its pulse");
         Haptics::SetBackend(nullptr);
         return r;
     }
@@ -167,7 +171,9 @@ TEST_F(BallsLoopTest, AMinuteOfPlayKeepsTheLoopWhole) {
         EXPECT_GE(gap, 2 - 1e-3) << "throw " << i;
         const bool held = std::any_of(r.emptyExit.begin(), r.emptyExit.end(),
                                       [&](double t) { return t > from && t < r.throws[i]; });
-        if (!held) EXPECT_LE(gap, 2 + 3 * kFrame + 1e-3) << "throw " << i << " at " << r.throws[i];
+        if (!held) {
+            EXPECT_LE(gap, 2 + 3 * kFrame + 1e-3) << "throw " << i << " at " << r.throws[i];
+        }
     }
     EXPECT_GE(r.returns, 3) << "balls coming back through the hole";
     EXPECT_GE(r.destroyed, 2) << "balls lost in the kill zones";

@@ -27,6 +27,10 @@ protected:
     void SetUp() override {
         BallsTest::SetUp();
         AudioBackend::SetCurrent(&sounds);
+        InstallSounds();
+    }
+    // The sound catalogue lives in the template store, which an engine reset empties.
+    static void InstallSounds() {
         GameObject* tpl = GameObject::CreateTemplate("GameAssets");
         tpl->AddComponent<GameAssets>()->SoundAudioClipArray = {
             {SoundManager::Sound::Sound2, AudioClips::Register("hit", 0.1f)}};
@@ -136,12 +140,12 @@ TEST_F(PayingElementsTest, ANewPassRestartsTheSwing) {
     ObjectManager* shape = BallsScene::Shape(Vector3::zero());
     PinSystem* pin = BallsScene::Pin(shape, Vector3::up());
     BallMovement* first = BallsScene::Ball(Vector3{-0.4f, 0, 0}, Vector3::right());
-    BallMovement* second = BallsScene::Ball(Vector3{0, 1, 0}, Vector3::down());
+    BallMovement* second = BallsScene::Ball(Vector3{0, -1, 0}, Vector3::up());
     first->ballSpeed = second->ballSpeed = 3;  // the first is gone when the second comes
     ASSERT_TRUE(RunUntil([&] { return first->ballHealth < 10; }, 1));
     ASSERT_TRUE(RunUntil([&] { return second->ballHealth < 10; }, 1));
     EXPECT_LT(Time::time(), 0.35);  // inside the first swing
-    EXPECT_LT(ClosestOver(pin->transform(), pin->GetAnimRotate(Vector3::down()), 0.4), 1.0f);
+    EXPECT_LT(ClosestOver(pin->transform(), pin->GetAnimRotate(Vector3::up()), 0.4), 1.0f);
 }
 
 // A neighbouring shape over the pin hides and silences it until it moves away.
@@ -291,7 +295,7 @@ TEST_F(PayingElementsTest, OnlyVersion1IsSilent) {
     for (GameVersion v : {GameVersion::Version1, GameVersion::Version2, GameVersion::Version3}) {
         SCOPED_TRACE(static_cast<int>(v));
         ResetProcess();
-        SoundManager::Initialize();
+        InstallSounds();
         sounds.Clear();
         gm = BallsScene::Hub();
         GameManager::gameVersion = v;

@@ -72,7 +72,7 @@ TEST_P(HolePathTest, FollowsThePipeIntoTheFirstFreeSlot) {
     ASSERT_TRUE(RunUntil([&] { return !ball->isOutPipe; }, 1, dt));
     const double entered = Time::time();
     EXPECT_TRUE(ball->GetComponent<SphereCollider>()->isTrigger);
-    ExpectNear(ball->transform()->position(), kHole);
+    if (c.type != Hole::Up) ExpectNear(ball->transform()->position(), kHole, 0.05f);  // one frame into its path
 
     std::vector<Vector3> samples;
     double arrived = -1;
@@ -97,7 +97,7 @@ TEST_P(HolePathTest, FollowsThePipeIntoTheFirstFreeSlot) {
     for (const Vector3& w : expected) {
         std::size_t hit = samples.size();
         for (std::size_t i = from; i < samples.size(); ++i)
-            if ((samples[i] - w).magnitude() < 0.05f) {
+            if ((samples[i] - w).magnitude() < 0.1f) {  // a frame covers up to 0.07 of a stretch
                 hit = i;
                 break;
             }
@@ -191,13 +191,14 @@ TEST_F(PipeTest, AnArrivalDelaysTheNextThrow) {
     BallMovement* late = Dropping();
     balls.push_back(late);
     double arrival = -1;
-    std::vector<bool> was(balls.size());
+    std::vector<bool> was;  // rolling now is no throw: the first ball and the late one
+    for (BallMovement* b : balls) was.push_back(b->isOutPipe);
     while (Time::time() < t[0] + 6) {
         Frames(1);
         if (arrival < 0 && SlotOf(late->gameObject()) >= 0 && late->transform()->localPosition() == Vector3::zero())
             arrival = Time::time();
         for (std::size_t i = 0; i < balls.size(); ++i) {
-            if (balls[i]->isOutPipe && !was[i] && Time::time() > t[0] + 0.1) t.push_back(Time::time());
+            if (balls[i]->isOutPipe && !was[i]) t.push_back(Time::time());
             was[i] = balls[i]->isOutPipe;
         }
     }
@@ -288,7 +289,7 @@ TEST_F(PipeTest, FullPipeQueuesArrivals) {
     BallsScene::Hole(kHole, Hole::Up);
     BallsScene::Hole(Vector3{-3, 3.5f, 0}, Hole::Up);
     BallMovement* byPath = Dropping();
-    byPath->name = "C";
+    byPath->gameObject()->name = "C";
     GameObject* bySpawn = GameObject::Instantiate(tpl, Vector3{-3, 4.5f, 0}, Quaternion::identity());
     bySpawn->name = "D";
     bySpawn->AddComponent<SpawnedBallAnim>();

@@ -67,8 +67,12 @@ TEST_P(TriangleAlignTest, LinesTheBallUpWithItsSocket) {
     BallMovement* ball = BallsScene::Ball(start, in);
     ASSERT_TRUE(RunUntil([&] { return ball->direction == out; }, 1));
     const Vector3 p = ball->transform()->position();
-    if (c.alignX) EXPECT_FLOAT_EQ(p.x, socket.x);
-    if (c.alignY) EXPECT_FLOAT_EQ(p.y, socket.y);
+    if (c.alignX) {
+        EXPECT_FLOAT_EQ(p.x, socket.x);
+    }
+    if (c.alignY) {
+        EXPECT_FLOAT_EQ(p.y, socket.y);
+    }
     if (!c.alignX && !c.alignY) {
         EXPECT_LT(p.x, socket.x - 0.2f);  // turned where it met the road, 0.25 before the centre
         EXPECT_GT(p.y, socket.y);
