@@ -4,6 +4,7 @@
 #include <variant>
 #include <vector>
 
+#include "balls/BallMovement.h"
 #include "board/ObjectManager.h"
 #include "core/GameManager.h"
 #include "platform/ads/Ads.h"
@@ -103,7 +104,7 @@ void StateDump::AddGame(json& dump) {
         GameObject* ball = ref.get();
         if (!ball) continue;
         ++count;
-        // BALLS: isOutPipe
+        if (BallMovement* m = ball->GetComponent<BallMovement>(); m && m->isOutPipe) ++onBoard;
     }
     dump["balls"] = {{"count", count}, {"onBoard", onBoard}, {"inPipe", count - onBoard}};
 }

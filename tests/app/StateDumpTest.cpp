@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/StateDump.h"
+#include "balls/BallMovement.h"
 #include "tests/core/GameFixture.h"
 
 namespace rg::test {
@@ -47,6 +48,15 @@ TEST_F(StateDumpTest, GameFieldsAndTheBoardInListOrder) {
     EXPECT_EQ(d["nextLevelPrice"], kNextLevelPrice);
     EXPECT_EQ(d["board"], json::parse(R"([{"socket":"X:2 Y:1","level":3},{"socket":"X:0 Y:0","level":1}])"));
     EXPECT_EQ(d["balls"], json::parse(R"({"count":0,"onBoard":0,"inPipe":0})"));
+
+    // Balls: the live ones of the list, rolling on the board or waiting in the pipe.
+    for (bool out : {true, false, true, false}) {
+        GameObject* ball = GameObject::Create("Ball");
+        ball->AddComponent<BallMovement>()->isOutPipe = out;
+        manager->balls.emplace_back(ball);
+    }
+    Object::DestroyImmediate(manager->balls[3].get());
+    EXPECT_EQ(StateDump::Build()["balls"], json::parse(R"({"count":3,"onBoard":2,"inPipe":1})"));
 
     // A destroyed shape still in the list shows as nulls, in its place.
     Object::DestroyImmediate(manager->objects[0].get());
