@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "app/CommandLine.h"
 
 namespace rg {
@@ -51,6 +55,21 @@ TEST(CommandLine, UsageNamesEveryOption) {
     const std::string usage = CommandLine::Usage();
     for (const char* option : {"--help", "--version", "--headless", "--script", "--save", "--data", "--seed", "--ads"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+TEST(CommandLine, TheReadmeShowsTheHelpAsItStands) {
+    const auto readme = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "README.md";
+    std::ifstream in(readme);
+    ASSERT_TRUE(in) << readme;
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string s = text.str();
+    const std::string start = "## Command line\n\n```\n";
+    const auto at = s.find(start);
+    ASSERT_NE(at, std::string::npos);
+    const auto end = s.find("```", at + start.size());
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(s.substr(at + start.size(), end - at - start.size()), CommandLine::Usage());
 }
 
 }  // namespace
