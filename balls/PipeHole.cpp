@@ -14,10 +14,13 @@ namespace {
 constexpr float kMove = 0.44f;  // one straight stretch of the pipe
 }
 
-void PipeHole::Awake() { _pipeManager = PipeManager::Instance(); }
+void PipeHole::Awake() {
+    _pipeManager = PipeManager::Instance();
+}
 
 float PipeHole::PathDuration(HoleMovementType type) {
-    const int stretches = type == HoleMovementType::None ? 0 : static_cast<int>(HoleMovementType::Up) - static_cast<int>(type);
+    const int stretches =
+        type == HoleMovementType::None ? 0 : static_cast<int>(HoleMovementType::Up) - static_cast<int>(type);
     return type == HoleMovementType::None ? 0.0f : stretches * kMove + 0.01f + kMove;
 }
 
@@ -89,7 +92,8 @@ void PipeHole::SetParentForBall(GameObject* ball, Sequence& sequence) {
 }
 
 const GameObject* PipeHole::Corner(int index) {
-    const GameObject* corner = _pipeManager ? _pipeManager->_pipeCorners[static_cast<std::size_t>(index)].get() : nullptr;
+    const GameObject* corner =
+        _pipeManager ? _pipeManager->_pipeCorners[static_cast<std::size_t>(index)].get() : nullptr;
     if (!corner && !_missingCornerLogged) {
         _missingCornerLogged = true;
         Log::Error("PipeHole '" + gameObject()->name + "': the pipe has no corner " + std::to_string(index) +
