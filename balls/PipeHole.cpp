@@ -19,9 +19,9 @@ void PipeHole::Awake() {
 }
 
 float PipeHole::PathDuration(HoleMovementType type) {
-    const int stretches =
-        type == HoleMovementType::None ? 0 : static_cast<int>(HoleMovementType::Up) - static_cast<int>(type);
-    return type == HoleMovementType::None ? 0.0f : stretches * kMove + 0.01f + kMove;
+    if (type == HoleMovementType::None) return 0;
+    const int stretches = static_cast<int>(HoleMovementType::Up) - static_cast<int>(type);
+    return stretches * kMove + 0.01f + kMove;  // the stretches, then across and up into the slot
 }
 
 void PipeHole::OnTriggerEnter(Collider* other) {

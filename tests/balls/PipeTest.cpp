@@ -338,6 +338,19 @@ TEST_F(PipeTest, BallDestroyedOnItsPathTakesNoSlot) {
     EXPECT_EQ(Tweens::activeCount(), 0);
 }
 
+// A pipe without its corners skips those stretches, says so once, and still seats the ball.
+TEST_F(PipeTest, MissingCornersAreReportedAndSkipped) {
+    MakePipe(2);
+    for (auto& c : pipe->_pipeCorners) c = nullptr;
+    BallsScene::Hole(kHole, Hole::Up_Right_Down_Left_Up);
+    Log::Capture log;
+    BallMovement* first = Dropping();
+    ASSERT_TRUE(RunUntil([&] { return SlotOf(first->gameObject()) == 0; }, 1));
+    BallMovement* second = Dropping();
+    ASSERT_TRUE(RunUntil([&] { return SlotOf(second->gameObject()) == 1; }, 1));
+    EXPECT_EQ(log.Count("the pipe has no corner"), 1);
+}
+
 // A ball destroyed while it waits leaves the queue without a trace.
 TEST_F(PipeTest, DestroyedWaitingBallLeavesTheQueue) {
     MakePipe(1);
