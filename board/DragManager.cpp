@@ -27,7 +27,9 @@ constexpr float kDragDepth = -0.5f;  // the dragged shape floats in front of the
 constexpr float kSwitchSeconds = 0.15f;
 constexpr float kPunchSeconds = 0.4f;
 
-bool IsHolder(const GameObject* g) { return g->CompareTag("Slot") || g->CompareTag("Socket"); }
+bool IsHolder(const GameObject* g) {
+    return g->CompareTag("Slot") || g->CompareTag("Socket");
+}
 }  // namespace
 
 void DragManager::Awake() {
@@ -175,7 +177,8 @@ bool DragManager::Merge(GameObject* target) {
         effect->transform()->SetPosition(target->transform()->position());
         for (ParticleSystem* ps : effect->GetComponentsInChildren<ParticleSystem>()) ps->Play();
     } else if (vfx) {
-        vfxSpawned = GameObject::Instantiate(vfx.get(), target->transform()->position(), target->transform()->rotation());
+        vfxSpawned =
+            GameObject::Instantiate(vfx.get(), target->transform()->position(), target->transform()->rotation());
     }
 
     Seat(merged, socket);

@@ -33,9 +33,15 @@ DragManager::Placement DragManager::PlacementOf(const GameObject* shape) {
     return {row.position, row.euler, row.scale};
 }
 
-Vector3 DragManager::GetSnapPos(const GameObject* shape) const { return PlacementOf(shape).position; }
-Vector3 DragManager::GetLocalEulerAngles(const GameObject* shape) const { return PlacementOf(shape).euler; }
-Vector3 DragManager::GetLocalScale(const GameObject* shape) const { return PlacementOf(shape).scale; }
+Vector3 DragManager::GetSnapPos(const GameObject* shape) const {
+    return PlacementOf(shape).position;
+}
+Vector3 DragManager::GetLocalEulerAngles(const GameObject* shape) const {
+    return PlacementOf(shape).euler;
+}
+Vector3 DragManager::GetLocalScale(const GameObject* shape) const {
+    return PlacementOf(shape).scale;
+}
 
 void DragManager::Seat(GameObject* shape, GameObject* socket) const {
     if (!shape) return;

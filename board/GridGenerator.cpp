@@ -24,8 +24,8 @@ void GridGenerator::CreateGrid() {
             GameObject* socket = GameObject::Instantiate(tpl, transform());
             Transform* t = socket->transform();
             t->SetLocalScale(tileScale);
-            t->SetLocalPosition({tileScale.x * static_cast<float>(i) * xSpace,
-                                 tileScale.y * static_cast<float>(j) * ySpace, 0});
+            t->SetLocalPosition(
+                {tileScale.x * static_cast<float>(i) * xSpace, tileScale.y * static_cast<float>(j) * ySpace, 0});
             socket->name = "X:" + std::to_string(i) + " Y:" + std::to_string(j);
             tiles.push_back(socket);
         }

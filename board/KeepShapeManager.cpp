@@ -9,7 +9,9 @@
 
 namespace rg {
 
-void KeepShapeManager::Start() { timer = cooldownTime; }
+void KeepShapeManager::Start() {
+    timer = cooldownTime;
+}
 
 void KeepShapeManager::Update() {
     if (keepShape || !PlayerPrefs::HasKey(StoredKeys::tutorial)) return;
@@ -17,8 +19,7 @@ void KeepShapeManager::Update() {
     if (timer <= 0) keepShape = true;
 }
 
-void KeepShapeManager::OpenKeepShapePanel(int dragedShapeLevel, GameObject* dragedShapeLastParent,
-                                          GameObject* grid) {
+void KeepShapeManager::OpenKeepShapePanel(int dragedShapeLevel, GameObject* dragedShapeLastParent, GameObject* grid) {
     Time::SetTimeScale(0);
     keepedShapeLevel = dragedShapeLevel;
     keepedShapeLastParent = dragedShapeLastParent;

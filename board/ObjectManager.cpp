@@ -11,7 +11,9 @@
 
 namespace rg {
 
-void ObjectManager::Awake() { _gameManager = GameManager::Instance(); }
+void ObjectManager::Awake() {
+    _gameManager = GameManager::Instance();
+}
 
 void ObjectManager::Start() {
     if (Text* label = GetComponentInChildren<Text>()) label->SetText(std::to_string(level));

@@ -56,8 +56,7 @@ void ObjectSpawn::SpawnClick() {
             ObjectSpawn* spawn = self.get();
             if (!spawn) return;
             GameManager* gm = spawn->_gm.get();
-            if (Input::GetMouseButton(0) || !gm || gm->baseCash < spawn->CurrentPrice() || !spawn->Spawnable())
-                return;
+            if (Input::GetMouseButton(0) || !gm || gm->baseCash < spawn->CurrentPrice() || !spawn->Spawnable()) return;
             spawn->Spawn(spawn->FirstEmptySocket());
             if (UIManager* ui = spawn->_ui.get()) ui->AddObjectText(spawn->CurrentPrice());
             if (BackgroundManager* bg = spawn->backgroundManager.get()) bg->SetBackgroundTexture(spawn->level, false);

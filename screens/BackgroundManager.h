@@ -14,7 +14,7 @@ class BackgroundManager : public Component {
     RG_COMPONENT(BackgroundManager)
 
 public:
-    Ref<GameObject> background;              // carries the renderer whose material is replaced
+    Ref<GameObject> background;                // carries the renderer whose material is replaced
     std::vector<Material> backgroundTextures;  // entry k serves purchase levels 40k + 1 .. 40(k + 1)
     Ref<GameObject> vfxTargetRight;
     Ref<GameObject> vfxTargetLeft;

@@ -13,7 +13,9 @@ constexpr float kDeg2Rad = 0.017453292f;
 constexpr float kRad2Deg = 57.29578f;
 }  // namespace
 
-void CamAspect::Awake() { cam = Camera::main(); }
+void CamAspect::Awake() {
+    cam = Camera::main();
+}
 
 void CamAspect::Start() {
     Camera* c = cam.get();

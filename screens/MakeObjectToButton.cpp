@@ -7,7 +7,9 @@
 
 namespace rg {
 
-void MakeObjectToButton::Awake() { _cam = Camera::main(); }
+void MakeObjectToButton::Awake() {
+    _cam = Camera::main();
+}
 
 void MakeObjectToButton::Update() {
     Camera* cam = _cam.get();

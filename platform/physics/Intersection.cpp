@@ -41,39 +41,12 @@ WorldBox MakeWorldBox(const Matrix4x4& m, Vector3 center, Vector3 size) {
     return b;
 }
 
-WorldSphere MakeWorldSphere(const Matrix4x4& m, Vector3 center, float radius) {
-    float sq = std::max({m.GetColumn3(0).sqrMagnitude(), m.GetColumn3(1).sqrMagnitude(),
-                         m.GetColumn3(2).sqrMagnitude()});
-    return {m.MultiplyPoint3x4(center), std::fabs(radius) * std::sqrt(sq)};
-}
-
 Aabb BoundsOf(const WorldBox& b) {
     Vector3 e;
     for (int k = 0; k < 3; ++k)
         e[k] = std::fabs(b.axis[0][k]) * b.halfExtents.x + std::fabs(b.axis[1][k]) * b.halfExtents.y +
                std::fabs(b.axis[2][k]) * b.halfExtents.z;
     return {b.center - e, b.center + e};
-}
-
-Aabb BoundsOf(const WorldSphere& s) {
-    Vector3 r{s.radius, s.radius, s.radius};
-    return {s.center - r, s.center + r};
-}
-
-bool SphereSphere(const WorldSphere& a, const WorldSphere& b) {
-    float r = a.radius + b.radius;
-    return (a.center - b.center).sqrMagnitude() <= r * r;
-}
-
-bool SphereBox(const WorldSphere& s, const WorldBox& b) {
-    Vector3 d = s.center - b.center;
-    float sq = 0;
-    for (int i = 0; i < 3; ++i) {
-        float local = Vector3::Dot(d, b.axis[i]);
-        float excess = std::fabs(local) - b.halfExtents[i];
-        if (excess > 0) sq += excess * excess;
-    }
-    return sq <= s.radius * s.radius;
 }
 
 bool BoxBox(const WorldBox& a, const WorldBox& b) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Ray.h"
 #include "platform/physics/WorldShape.h"
@@ -12,14 +14,34 @@ namespace rg::Intersection {
 // other axes made square to it and the column lengths as scales.
 WorldBox MakeWorldBox(const Matrix4x4& localToWorld, Vector3 center, Vector3 size);
 // The world shape of a sphere: its radius grows with the largest axis scale of the matrix.
-WorldSphere MakeWorldSphere(const Matrix4x4& localToWorld, Vector3 center, float radius);
+inline WorldSphere MakeWorldSphere(const Matrix4x4& m, Vector3 center, float radius) {
+    float a = m.GetColumn3(0).sqrMagnitude();
+    float b = m.GetColumn3(1).sqrMagnitude();
+    float c = m.GetColumn3(2).sqrMagnitude();
+    float sq = a > b ? (a > c ? a : c) : (b > c ? b : c);
+    return {m.MultiplyPoint3x4(center), std::fabs(radius) * std::sqrt(sq)};
+}
 
 Aabb BoundsOf(const WorldBox& b);
-Aabb BoundsOf(const WorldSphere& s);
+inline Aabb BoundsOf(const WorldSphere& s) {
+    Vector3 r{s.radius, s.radius, s.radius};
+    return {s.center - r, s.center + r};
+}
 
 // Overlap tests; shapes that just touch overlap.
-bool SphereSphere(const WorldSphere& a, const WorldSphere& b);
-bool SphereBox(const WorldSphere& s, const WorldBox& b);
+inline bool SphereSphere(const WorldSphere& a, const WorldSphere& b) {
+    float r = a.radius + b.radius;
+    return (a.center - b.center).sqrMagnitude() <= r * r;
+}
+inline bool SphereBox(const WorldSphere& s, const WorldBox& b) {
+    Vector3 d = s.center - b.center;
+    float sq = 0;
+    for (int i = 0; i < 3; ++i) {
+        float excess = std::fabs(Vector3::Dot(d, b.axis[i])) - b.halfExtents[i];
+        if (excess > 0) sq += excess * excess;
+    }
+    return sq <= s.radius * s.radius;
+}
 // Separating axis test over the 15 axes of two oriented boxes.
 bool BoxBox(const WorldBox& a, const WorldBox& b);
 

@@ -43,21 +43,25 @@ void PhysicsWorld::Register(Collider* c) {
     } else {
         slot = static_cast<std::uint32_t>(_entries.size());
         _entries.emplace_back();
+        _proxies.push_back({});
+        _boxes.emplace_back();
+        _spheres.emplace_back();
+        _pairs.emplace_back();
     }
     Entry& e = _entries[slot];
-    std::uint32_t generation = e.generation + 1;
-    std::vector<PairRecord> pairs = std::move(e.pairs);
     e = Entry{};
-    pairs.clear();
-    e.pairs = std::move(pairs);  // keeps the capacity
-    e.generation = generation;
     e.collider = c;
     e.transform = c->transform();
     e.gameObject = c->gameObject();
     e.type = c->type();
-    e.registered = true;
     e.fresh = true;
     e.activeIndex = static_cast<std::uint32_t>(_active.size());
+    Proxy& p = _proxies[slot];
+    p.id = slot;
+    p.generation += 1;
+    p.object = e.gameObject->slot();
+    p.flags = Proxy::kRegistered | (e.type == Collider::Type::Sphere ? Proxy::kSphere : 0);
+    _pairs[slot].clear();
     _active.push_back(slot);
     c->_worldSlot = slot;
 }
@@ -69,23 +73,23 @@ void PhysicsWorld::Unregister(Collider* c) {
     Entry& e = _entries[slot];
     if (e.binned) _grid.RemoveStatic(slot, e.range);
     e.binned = false;
-    SetLarge(e, slot, false);
+    SetLarge(slot, false);
     std::uint32_t last = _active.back();
     _active[e.activeIndex] = last;
     _entries[last].activeIndex = e.activeIndex;
     _active.pop_back();
     e.activeIndex = kNone;
-    e.registered = false;
-    e.live = false;
     e.collider = nullptr;
     e.transform = nullptr;
     e.gameObject = nullptr;
-    e.pairs.clear();
+    _proxies[slot].flags = 0;
+    _pairs[slot].clear();
     _free.push_back(slot);
 }
 
-void PhysicsWorld::SetLarge(Entry& e, std::uint32_t slot, bool large) {
-    if (large == Large(e)) return;
+void PhysicsWorld::SetLarge(std::uint32_t slot, bool large) {
+    Entry& e = _entries[slot];
+    if (large == Large(slot)) return;
     if (large) {
         e.largeIndex = static_cast<std::uint32_t>(_large.size());
         _large.push_back(slot);
@@ -106,9 +110,8 @@ void PhysicsWorld::SetCellSize(float size) {
     }
     _grid.SetCellSize(size);
     for (std::uint32_t slot : _active) {
-        Entry& e = _entries[slot];
-        e.binned = false;
-        if (e.finite) UpdateRange(e, slot);
+        _entries[slot].binned = false;
+        if (_entries[slot].finite) UpdateRange(slot);
     }
 }
 
@@ -121,29 +124,31 @@ void PhysicsWorld::SetBruteForce(bool on) {
 
 // ---- shapes ----------------------------------------------------------------------------
 
-bool PhysicsWorld::ParamsChanged(const Entry& e) const {
+bool PhysicsWorld::ParamsChanged(const Entry& e) {
     const Collider* c = e.collider;
     if (!Same(c->center, e.paramCenter)) return true;
     if (e.type == Collider::Type::Box) return !Same(static_cast<const BoxCollider*>(c)->size, e.paramSize);
     return static_cast<const SphereCollider*>(c)->radius != e.paramSize.x;
 }
 
-void PhysicsWorld::Recompute(Entry& e, std::uint32_t slot) {
+void PhysicsWorld::Recompute(std::uint32_t slot) {
+    Entry& e = _entries[slot];
+    Proxy& p = _proxies[slot];
     const Matrix4x4& m = e.transform->localToWorldMatrix();
     e.transformCount = e.transform->changeCount();
     e.paramCenter = e.collider->center;
     if (e.type == Collider::Type::Box) {
         e.paramSize = static_cast<const BoxCollider*>(e.collider)->size;
-        e.box = Intersection::MakeWorldBox(m, e.paramCenter, e.paramSize);
-        e.aabb = Intersection::BoundsOf(e.box);
+        _boxes[slot] = Intersection::MakeWorldBox(m, e.paramCenter, e.paramSize);
+        p.bounds = Intersection::BoundsOf(_boxes[slot]);
     } else {
         e.paramSize = {static_cast<const SphereCollider*>(e.collider)->radius, 0, 0};
-        e.sphere = Intersection::MakeWorldSphere(m, e.paramCenter, e.paramSize.x);
-        e.aabb = Intersection::BoundsOf(e.sphere);
+        _spheres[slot] = Intersection::MakeWorldSphere(m, e.paramCenter, e.paramSize.x);
+        p.bounds = Intersection::BoundsOf(_spheres[slot]);
     }
-    e.finite = Finite(e.aabb);
+    e.finite = Finite(p.bounds);
     if (!e.finite) {
-        SetLarge(e, slot, false);
+        SetLarge(slot, false);
         if (!e.warned) {
             e.warned = true;
             Log::Error("Physics: the collider on '" + e.gameObject->name +
@@ -152,175 +157,209 @@ void PhysicsWorld::Recompute(Entry& e, std::uint32_t slot) {
         }
         return;
     }
-    UpdateRange(e, slot);
+    UpdateRange(slot);
 }
 
-void PhysicsWorld::UpdateRange(Entry& e, std::uint32_t slot) {
-    e.range = _grid.RangeOf(e.aabb.min, e.aabb.max);
-    SetLarge(e, slot, e.range.count() > kMaxCellsPerCollider);
+void PhysicsWorld::UpdateRange(std::uint32_t slot) {
+    Entry& e = _entries[slot];
+    Proxy& p = _proxies[slot];
+    _grid.RangeOf(p.bounds.min, p.bounds.max, e.range);
+    for (int k = 0; k < 3; ++k) p.lo[k] = e.range.lo[k];
+    bool large = e.range.Exceeds(kMaxCellsPerCollider);
+    if (large != Large(slot)) SetLarge(slot, large);
 }
 
 void PhysicsWorld::Refresh(std::uint32_t slot) {
     Entry& e = _entries[slot];
+    Proxy& p = _proxies[slot];
     const Collider* c = e.collider;
-    e.dirty = false;
+    std::uint8_t flags = p.flags & ~(Proxy::kDirty | Proxy::kLive);
     bool trigger = c->isTrigger;
-    bool changed = e.fresh || _bruteForce || trigger != e.trigger || e.transform->changeCount() != e.transformCount ||
-                   ParamsChanged(e);
-    e.fresh = false;
+    bool changed = e.fresh || _bruteForce || trigger != bool(flags & Proxy::kTrigger) ||
+                   e.transform->changeCount() != e.transformCount || ParamsChanged(e);
     if (changed) {
         // A switched trigger flag changes the kind of every pair, so they are all tested again.
-        e.trigger = trigger;
+        e.fresh = false;
+        flags = (flags & ~Proxy::kTrigger) | (trigger ? Proxy::kTrigger : 0) | Proxy::kDirty;
         if (e.binned) {
             _grid.RemoveStatic(slot, e.range);
             e.binned = false;
         }
-        Recompute(e, slot);
-        e.dirty = true;
+        Recompute(slot);
     }
-    e.live = e.finite && !c->destroyPending();
-    if (!e.live) return;
-    if (e.dirty) {
-        (Large(e) ? _dirtyLarge : _dirtySmall).push_back(slot);
-    } else if (!e.binned && !Large(e) && !_bruteForce) {
-        _grid.AddStatic(slot, e.range);
+    bool live = e.finite && !c->destroyPending();
+    p.flags = flags | (live ? Proxy::kLive : 0);
+    if (!live) {
+        // The grid's static lists hold live colliders only.
+        if (e.binned) {
+            _grid.RemoveStatic(slot, e.range);
+            e.binned = false;
+        }
+        return;
+    }
+    if (changed) {
+        if (Large(slot)) {
+            _dirtyLarge.push_back(slot);
+            return;
+        }
+        _dirtySmall.push_back(slot);
+        if (_bruteForce) return;
+        const CellRange& r = e.range;
+        if (!r.single()) {
+            _grid.AddDynamic(slot, r);
+            return;
+        }
+        // A collider that stays in its one cell skips the cell lookup.
+        if (e.cellEpoch != _grid.epoch() || e.cellLo[0] != r.lo[0] || e.cellLo[1] != r.lo[1] ||
+            e.cellLo[2] != r.lo[2]) {
+            e.cellIndex = _grid.CellIndex(r);
+            e.cellEpoch = _grid.epoch();
+            for (int k = 0; k < 3; ++k) e.cellLo[k] = r.lo[k];
+        }
+        _grid.AddDynamicAt(slot, e.cellIndex);
+    } else if (!e.binned && !Large(slot) && !_bruteForce) {
+        _grid.AddStatic(p, e.range);
         e.binned = true;
     }
 }
 
 // ---- pairs -----------------------------------------------------------------------------
 
-PhysicsWorld::Kind PhysicsWorld::KindOf(const Entry& a, const Entry& b) {
-    if (a.trigger || b.trigger) return Kind::Trigger;
-    if (a.type == Collider::Type::Sphere || b.type == Collider::Type::Sphere) return Kind::Contact;
+PhysicsWorld::Kind PhysicsWorld::KindOf(std::uint8_t a, std::uint8_t b) {
+    if ((a | b) & Proxy::kTrigger) return Kind::Trigger;
+    if ((a | b) & Proxy::kSphere) return Kind::Contact;
     return Kind::None;
 }
 
-bool PhysicsWorld::Overlap(const Entry& a, const Entry& b) {
-    bool sa = a.type == Collider::Type::Sphere;
-    bool sb = b.type == Collider::Type::Sphere;
-    if (sa && sb) return Intersection::SphereSphere(a.sphere, b.sphere);
-    if (sa) return Intersection::SphereBox(a.sphere, b.box);
-    if (sb) return Intersection::SphereBox(b.sphere, a.box);
-    return Intersection::BoxBox(a.box, b.box);
+bool PhysicsWorld::Overlap(const Proxy& pa, const Proxy& pb) const {
+    bool sa = pa.flags & Proxy::kSphere;
+    bool sb = pb.flags & Proxy::kSphere;
+    std::uint32_t a = pa.id;
+    std::uint32_t b = pb.id;
+    if (sa && sb) return Intersection::SphereSphere(_spheres[a], _spheres[b]);
+    if (sa) return Intersection::SphereBox(_spheres[a], _boxes[b]);
+    if (sb) return Intersection::SphereBox(_spheres[b], _boxes[a]);
+    return Intersection::BoxBox(_boxes[a], _boxes[b]);
 }
 
-Contact PhysicsWorld::ContactOf(const Entry& a, const Entry& b) {
-    bool sa = a.type == Collider::Type::Sphere;
-    bool sb = b.type == Collider::Type::Sphere;
-    if (sa && sb) return Intersection::SphereSphereContact(a.sphere, b.sphere);
-    if (sa) return Intersection::SphereBoxContact(a.sphere, b.box);
-    Contact c = Intersection::SphereBoxContact(b.sphere, a.box);
+Contact PhysicsWorld::ContactOf(std::uint32_t a, std::uint32_t b) const {
+    bool sa = _entries[a].type == Collider::Type::Sphere;
+    bool sb = _entries[b].type == Collider::Type::Sphere;
+    if (sa && sb) return Intersection::SphereSphereContact(_spheres[a], _spheres[b]);
+    if (sa) return Intersection::SphereBoxContact(_spheres[a], _boxes[b]);
+    Contact c = Intersection::SphereBoxContact(_spheres[b], _boxes[a]);
     c.normal = -c.normal;
     return c;
 }
 
+void PhysicsWorld::Consider(const Proxy& a, const Proxy& b) {
+    if (!(a.flags & b.flags & Proxy::kLive) || a.object == b.object) return;
+    Kind kind = KindOf(a.flags, b.flags);
+    if (kind == Kind::None || !Overlap(a, b)) return;
+    Found(a.id, b.id, kind);
+}
+
 void PhysicsWorld::TestPair(std::uint32_t a, std::uint32_t b) {
-    const Entry& ea = _entries[a];
-    const Entry& eb = _entries[b];
-    if (!eb.live || ea.gameObject == eb.gameObject) return;
-    Kind kind = KindOf(ea, eb);
-    if (kind == Kind::None || !ea.aabb.Overlaps(eb.aabb) || !Overlap(ea, eb)) return;
-    Found(a, b, kind);
+    const Proxy& pa = _proxies[a];
+    const Proxy& pb = _proxies[b];
+    if (pa.bounds.Overlaps(pb.bounds)) Consider(pa, pb);
 }
 
 void PhysicsWorld::Found(std::uint32_t a, std::uint32_t b, Kind kind) {
     std::uint32_t lo = std::min(a, b);
     std::uint32_t hi = std::max(a, b);
-    Entry& owner = _entries[lo];
-    const Entry& other = _entries[hi];
+    std::uint32_t loGeneration = _proxies[lo].generation;
+    std::uint32_t hiGeneration = _proxies[hi].generation;
+    std::vector<PairRecord>& pairs = _pairs[lo];
     PairRecord* record = nullptr;
-    for (PairRecord& r : owner.pairs)
+    for (PairRecord& r : pairs)
         if (r.other == hi) {
             record = &r;
             break;
         }
-    if (record && record->otherGeneration == other.generation && record->kind == kind) {
+    if (record && record->otherGeneration == hiGeneration && record->kind == kind) {
         record->stamp = _step;
-        if (kind == Kind::Trigger) _stays.push_back({lo, owner.generation, hi, other.generation, EventType::TriggerStay, {}});
+        if (kind == Kind::Trigger) _stays.push_back({lo, loGeneration, hi, hiGeneration, EventType::TriggerStay, {}});
         return;
     }
     // A new pair, or one whose other side was replaced or whose kind changed.
-    PairRecord fresh{hi, other.generation, _step, kind};
+    PairRecord fresh{hi, hiGeneration, _step, kind};
     if (record)
         *record = fresh;
     else
-        owner.pairs.push_back(fresh);
+        pairs.push_back(fresh);
     if (kind == Kind::Trigger)
-        _enters.push_back({lo, owner.generation, hi, other.generation, EventType::TriggerEnter, {}});
+        _enters.push_back({lo, loGeneration, hi, hiGeneration, EventType::TriggerEnter, {}});
     else
-        _enters.push_back(
-            {lo, owner.generation, hi, other.generation, EventType::CollisionEnter, ContactOf(owner, other)});
-}
-
-void PhysicsWorld::DetectInGrid(std::uint32_t slot) {
-    const Entry& d = _entries[slot];
-    const CellRange& r = d.range;
-    for (std::int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
-        for (std::int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
-            for (std::int32_t z = r.lo[2]; z <= r.hi[2]; ++z) {
-                UniformGrid::Cell& cell = _grid.FindOrAdd(x, y, z);
-                // A pair that shares several cells is tested only in the cell holding the
-                // low corner of the overlap of their cell ranges.
-                auto owns = [&](const Entry& o) {
-                    return std::max(r.lo[0], o.range.lo[0]) == x && std::max(r.lo[1], o.range.lo[1]) == y &&
-                           std::max(r.lo[2], o.range.lo[2]) == z;
-                };
-                for (std::uint32_t s : cell.statics)
-                    if (owns(_entries[s])) TestPair(slot, s);
-                for (std::int32_t n = _grid.DynamicHead(cell); n >= 0;) {
-                    const UniformGrid::DynamicNode& node = _grid.Node(n);
-                    if (owns(_entries[node.id])) TestPair(slot, node.id);
-                    n = node.next;
-                }
-                _grid.AddDynamic(cell, slot);
-            }
-    for (std::uint32_t l : _large) TestPair(slot, l);
+        _enters.push_back({lo, loGeneration, hi, hiGeneration, EventType::CollisionEnter, ContactOf(lo, hi)});
 }
 
 void PhysicsWorld::Detect() {
     if (_bruteForce) {
         for (std::size_t i = 0; i < _active.size(); ++i) {
             std::uint32_t a = _active[i];
-            if (!_entries[a].live) continue;
+            if (!(_proxies[a].flags & Proxy::kLive)) continue;
             for (std::size_t j = i + 1; j < _active.size(); ++j) TestPair(a, _active[j]);
         }
         return;
     }
-    _grid.BeginStep();
-    for (std::uint32_t slot : _dirtySmall) DetectInGrid(slot);
+    // Cell by cell: each moved collider against the cell's static ones and against the
+    // other moved ones there. A pair that shares several cells is tested only in the cell
+    // holding the low corner of the overlap of their cell ranges.
+    for (std::uint32_t index : _grid.touchedCells()) {
+        const UniformGrid::Cell& cell = _grid.cellAt(index);
+        auto owns = [&](const Proxy& a, const Proxy& b) {
+            return std::max(a.lo[0], b.lo[0]) == cell.coord[0] && std::max(a.lo[1], b.lo[1]) == cell.coord[1] &&
+                   std::max(a.lo[2], b.lo[2]) == cell.coord[2];
+        };
+        const std::vector<std::uint32_t>& moved = cell.dynamics;
+        const std::vector<Proxy>& statics = cell.statics;
+        for (std::size_t i = 0; i < moved.size(); ++i) {
+            const Proxy& a = _proxies[moved[i]];
+            for (const Proxy& b : statics) {
+                if (b.bounds.min.x > a.bounds.max.x) break;
+                if (a.bounds.Overlaps(b.bounds) && owns(a, b)) Consider(a, b);
+            }
+            for (std::size_t j = i + 1; j < moved.size(); ++j) {
+                const Proxy& b = _proxies[moved[j]];
+                if (a.bounds.Overlaps(b.bounds) && owns(a, b)) Consider(a, b);
+            }
+        }
+    }
     // Big colliders against every collider that did not meet them above.
+    if (!_large.empty())
+        for (std::uint32_t slot : _dirtySmall)
+            for (std::uint32_t l : _large) TestPair(slot, l);
     for (std::size_t i = 0; i < _dirtyLarge.size(); ++i) {
         std::uint32_t slot = _dirtyLarge[i];
-        for (std::uint32_t s : _active) {
-            const Entry& o = _entries[s];
-            if (!o.dirty && !Large(o)) TestPair(slot, s);
-        }
+        for (std::uint32_t s : _active)
+            if (!(_proxies[s].flags & Proxy::kDirty) && !Large(s)) TestPair(slot, s);
         for (std::uint32_t l : _large)
-            if (!_entries[l].dirty) TestPair(slot, l);
+            if (!(_proxies[l].flags & Proxy::kDirty)) TestPair(slot, l);
         for (std::size_t j = 0; j < i; ++j) TestPair(slot, _dirtyLarge[j]);
     }
 }
 
 void PhysicsWorld::Sweep() {
     for (std::uint32_t slot : _active) {
-        Entry& e = _entries[slot];
-        if (e.pairs.empty()) continue;
-        if (!e.live) {
-            e.pairs.clear();
+        std::vector<PairRecord>& pairs = _pairs[slot];
+        if (pairs.empty()) continue;
+        const Proxy& e = _proxies[slot];
+        if (!(e.flags & Proxy::kLive)) {
+            pairs.clear();
             continue;
         }
-        for (std::size_t i = 0; i < e.pairs.size();) {
-            PairRecord& r = e.pairs[i];
+        for (std::size_t i = 0; i < pairs.size();) {
+            PairRecord& r = pairs[i];
             if (r.stamp == _step) {
                 ++i;
                 continue;
             }
-            const Entry& o = _entries[r.other];
+            const Proxy& o = _proxies[r.other];
             bool keep = false;
-            if (o.registered && o.generation == r.otherGeneration && o.live) {
-                Kind now = KindOf(e, o);
-                if (!e.dirty && !o.dirty) {
+            if ((o.flags & Proxy::kLive) && o.generation == r.otherGeneration) {
+                Kind now = KindOf(e.flags, o.flags);
+                if (!((e.flags | o.flags) & Proxy::kDirty)) {
                     // Neither side moved or changed: the overlap still holds.
                     keep = now == r.kind;
                     if (keep) {
@@ -335,8 +374,8 @@ void PhysicsWorld::Sweep() {
             if (keep) {
                 ++i;
             } else {
-                r = e.pairs.back();
-                e.pairs.pop_back();
+                r = pairs.back();
+                pairs.pop_back();
             }
         }
     }
@@ -356,7 +395,17 @@ void PhysicsWorld::Simulate() {
     _enters.clear();
     _stays.clear();
     _exits.clear();
-    for (std::uint32_t slot : _active) Refresh(slot);
+    _grid.BeginStep();
+    // The colliders and transforms live all over the heap: ask for them a few entries ahead.
+    constexpr std::size_t kAhead = 6;
+    for (std::size_t i = 0, n = _active.size(); i < n; ++i) {
+        if (i + kAhead < n) {
+            const Entry& ahead = _entries[_active[i + kAhead]];
+            __builtin_prefetch(ahead.collider);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead.transform) + 128);
+        }
+        Refresh(_active[i]);
+    }
     Detect();
     Sweep();
     // Exits first, so that a collider that leaves one trigger for another in the same step
@@ -368,8 +417,8 @@ void PhysicsWorld::Simulate() {
 }
 
 bool PhysicsWorld::Participates(std::uint32_t slot, std::uint32_t generation) const {
-    const Entry& e = _entries[slot];
-    return e.registered && e.generation == generation && !e.collider->destroyPending();
+    const Proxy& p = _proxies[slot];
+    return (p.flags & Proxy::kRegistered) && p.generation == generation && !_entries[slot].collider->destroyPending();
 }
 
 void PhysicsWorld::Deliver(const Event& ev) {
@@ -380,14 +429,17 @@ void PhysicsWorld::Deliver(const Event& ev) {
 
 void PhysicsWorld::DeliverTo(std::uint32_t self, std::uint32_t selfGeneration, std::uint32_t other,
                              std::uint32_t otherGeneration, EventType type, const Contact& contact) {
-    // Handlers may destroy, disable or move anything, including both sides: everything is
-    // looked up again before each call, and nothing is said about a side that has left.
-    for (std::size_t i = 0;; ++i) {
-        if (!Participates(self, selfGeneration) || !Participates(other, otherGeneration)) return;
-        const auto& components = _entries[self].gameObject->components();
+    // Handlers may destroy, disable or move anything, including both sides: after each call
+    // everything is looked up again, and nothing is said about a side that has left. The
+    // object's Transform (always its first component) and the collider itself have no
+    // handlers and are passed over.
+    if (!Participates(self, selfGeneration) || !Participates(other, otherGeneration)) return;
+    for (std::size_t i = 1;; ++i) {
+        const Entry& e = _entries[self];
+        const auto& components = e.gameObject->components();
         if (i >= components.size()) return;
         Component* c = components[i].get();
-        if (c->destroyPending()) continue;
+        if (c == e.collider || c->destroyPending()) continue;
         Collider* otherCollider = _entries[other].collider;
         switch (type) {
             case EventType::TriggerEnter: c->OnTriggerEnter(otherCollider); break;
@@ -400,6 +452,7 @@ void PhysicsWorld::DeliverTo(std::uint32_t self, std::uint32_t selfGeneration, s
                 break;
             }
         }
+        if (!Participates(self, selfGeneration) || !Participates(other, otherGeneration)) return;
     }
 }
 
@@ -427,10 +480,10 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, i
         Vector3 normal;
         bool hitShape;
         if (e.type == Collider::Type::Box) {
-            WorldBox box = cached ? e.box : static_cast<const BoxCollider*>(c)->worldBox();
+            WorldBox box = cached ? _boxes[slot] : static_cast<const BoxCollider*>(c)->worldBox();
             hitShape = Intersection::RayBox(r, box, distance, normal);
         } else {
-            WorldSphere sphere = cached ? e.sphere : static_cast<const SphereCollider*>(c)->worldSphere();
+            WorldSphere sphere = cached ? _spheres[slot] : static_cast<const SphereCollider*>(c)->worldSphere();
             hitShape = Intersection::RaySphere(r, sphere, distance, normal);
         }
         if (!hitShape || distance > best || (found && distance == best)) continue;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/math/Ray.h"
+#include "platform/physics/BroadPhaseProxy.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/UniformGrid.h"
@@ -44,6 +45,7 @@ public:
     bool bruteForce() const { return _bruteForce; }
 
     std::size_t colliderCount() const { return _active.size(); }
+    std::size_t StaysDebug() const { return _stays.size(); }
 
     // Called by Collider when it becomes enabled and active, and when it stops being so.
     void Register(Collider* c);
@@ -54,7 +56,7 @@ private:
     enum class EventType : std::uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
     // Colliders over more cells than this are kept out of the grid and tested against all.
-    static constexpr double kMaxCellsPerCollider = 256;
+    static constexpr std::int64_t kMaxCellsPerCollider = 256;
 
     // A current pair, kept by the entry with the lower slot.
     struct PairRecord {
@@ -64,30 +66,26 @@ private:
         Kind kind;
     };
 
+    using Proxy = BroadPhaseProxy;
+
     struct Entry {
         Collider* collider = nullptr;
         Transform* transform = nullptr;
-        GameObject* gameObject = nullptr;
-        std::uint32_t generation = 0;
-        std::uint32_t activeIndex = kNone;
-        std::uint32_t largeIndex = kNone;
         unsigned transformCount = 0;
         Collider::Type type = Collider::Type::Box;
-        bool registered = false;
         bool fresh = false;   // registered since the last step
         bool finite = false;  // the world shape is usable
-        bool live = false;    // takes part in this step
-        bool dirty = false;   // moved or changed in this step
         bool binned = false;  // in the grid's static lists, over `range`
-        bool trigger = false;
         bool warned = false;
         Vector3 paramCenter;
         Vector3 paramSize;  // box size; x holds a sphere's radius
-        WorldBox box;
-        WorldSphere sphere;
-        Aabb aabb;
         CellRange range;
-        std::vector<PairRecord> pairs;
+        std::uint32_t cellIndex = kNone;  // the grid cell at cellLo, valid at cellEpoch
+        std::uint32_t cellEpoch = kNone;
+        std::int32_t cellLo[3] = {0, 0, 0};
+        std::uint32_t activeIndex = kNone;
+        std::uint32_t largeIndex = kNone;
+        GameObject* gameObject = nullptr;
     };
 
     // Side a is the entry with the lower slot; the contact normal points from b to a.
@@ -101,14 +99,15 @@ private:
     };
 
     PhysicsWorld();
-    bool ParamsChanged(const Entry& e) const;
+    static bool ParamsChanged(const Entry& e);
     void Refresh(std::uint32_t slot);
-    void Recompute(Entry& e, std::uint32_t slot);
-    void UpdateRange(Entry& e, std::uint32_t slot);
-    void SetLarge(Entry& e, std::uint32_t slot, bool large);
-    bool Large(const Entry& e) const { return e.largeIndex != kNone; }
+    void Recompute(std::uint32_t slot);
+    void UpdateRange(std::uint32_t slot);
+    void SetLarge(std::uint32_t slot, bool large);
+    bool Large(std::uint32_t slot) const { return _entries[slot].largeIndex != kNone; }
     void Detect();
-    void DetectInGrid(std::uint32_t slot);
+    // A candidate pair whose bounds overlap: the exact test, then the pair's state.
+    void Consider(const Proxy& a, const Proxy& b);
     void TestPair(std::uint32_t a, std::uint32_t b);
     void Found(std::uint32_t a, std::uint32_t b, Kind kind);
     void Sweep();
@@ -116,12 +115,17 @@ private:
     void DeliverTo(std::uint32_t self, std::uint32_t selfGeneration, std::uint32_t other,
                    std::uint32_t otherGeneration, EventType type, const Contact& contact);
     bool Participates(std::uint32_t slot, std::uint32_t generation) const;
-    static Kind KindOf(const Entry& a, const Entry& b);
-    static bool Overlap(const Entry& a, const Entry& b);
-    static Contact ContactOf(const Entry& a, const Entry& b);
+    static Kind KindOf(std::uint8_t flagsA, std::uint8_t flagsB);
+    bool Overlap(const Proxy& a, const Proxy& b) const;
+    Contact ContactOf(std::uint32_t a, std::uint32_t b) const;
 
     UniformGrid _grid;
+    // Per slot, parallel arrays: what the step reads together sits together.
     std::vector<Entry> _entries;
+    std::vector<Proxy> _proxies;
+    std::vector<WorldBox> _boxes;
+    std::vector<WorldSphere> _spheres;
+    std::vector<std::vector<PairRecord>> _pairs;
     std::vector<std::uint32_t> _free;
     std::vector<std::uint32_t> _active;  // registered slots, in registration order
     std::vector<std::uint32_t> _large;   // slots too big for the grid

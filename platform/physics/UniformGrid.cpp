@@ -6,33 +6,15 @@
 
 namespace rg {
 
-namespace {
-// Cell coordinates are kept within 21 bits each so that three of them pack into a key.
-constexpr float kCellLimit = 1048575.0f;
-
-std::int32_t CellOf(float v) {
-    float c = std::floor(v + 0.5f);
-    return static_cast<std::int32_t>(std::clamp(c, -kCellLimit, kCellLimit));
-}
-}  // namespace
-
 UniformGrid::UniformGrid(float cellSize) { SetCellSize(cellSize); }
 
 void UniformGrid::SetCellSize(float cellSize) {
     _cellSize = cellSize;
     _inverseCellSize = 1.0f / cellSize;
     _cells.clear();
-    _nodes.clear();
+    _nextCompaction = 1024;
+    ++_epoch;
     Rehash(64);
-}
-
-CellRange UniformGrid::RangeOf(Vector3 min, Vector3 max) const {
-    CellRange r;
-    for (int k = 0; k < 3; ++k) {
-        r.lo[k] = CellOf(min[k] * _inverseCellSize);
-        r.hi[k] = CellOf(max[k] * _inverseCellSize);
-    }
-    return r;
 }
 
 std::uint64_t UniformGrid::Key(std::int32_t x, std::int32_t y, std::int32_t z) {
@@ -58,14 +40,18 @@ void UniformGrid::Rehash(std::size_t buckets) {
 
 void UniformGrid::DropEmptyCells() {
     // Cells that moving objects passed through pile up; drop them once most hold nothing.
-    if (_cells.size() < 1024) return;
+    // Looked at only when the table has doubled since the last look.
+    if (_cells.size() < _nextCompaction) return;
     std::size_t used = 0;
     for (const Cell& c : _cells) used += !c.statics.empty();
-    if (used * 4 > _cells.size()) return;
-    std::erase_if(_cells, [](const Cell& c) { return c.statics.empty(); });
-    std::size_t buckets = 64;
-    while (buckets < _cells.size() * 2 + 2) buckets *= 2;
-    Rehash(buckets);
+    if (used * 4 <= _cells.size()) {
+        std::erase_if(_cells, [](const Cell& c) { return c.statics.empty(); });
+        ++_epoch;
+        std::size_t buckets = 64;
+        while (buckets < _cells.size() * 2 + 2) buckets *= 2;
+        Rehash(buckets);
+    }
+    _nextCompaction = std::max<std::size_t>(1024, _cells.size() * 2);
 }
 
 UniformGrid::Cell* UniformGrid::Find(std::int32_t x, std::int32_t y, std::int32_t z) {
@@ -78,25 +64,41 @@ UniformGrid::Cell* UniformGrid::Find(std::int32_t x, std::int32_t y, std::int32_
     }
 }
 
-UniformGrid::Cell& UniformGrid::FindOrAdd(std::int32_t x, std::int32_t y, std::int32_t z) {
+std::uint32_t UniformGrid::FindOrAdd(std::int32_t x, std::int32_t y, std::int32_t z) {
     std::uint64_t key = Key(x, y, z);
     std::size_t mask = _buckets.size() - 1;
     std::size_t b = BucketOf(key);
     for (;; b = (b + 1) & mask) {
         const Bucket& e = _buckets[b];
         if (e.cell == kEmpty) break;
-        if (e.key == key) return _cells[e.cell];
+        if (e.key == key) return e.cell;
     }
-    _buckets[b] = {key, static_cast<std::uint32_t>(_cells.size())};
-    _cells.emplace_back().key = key;
+    auto index = static_cast<std::uint32_t>(_cells.size());
+    _buckets[b] = {key, index};
+    Cell& cell = _cells.emplace_back();
+    cell.key = key;
+    cell.coord[0] = x;
+    cell.coord[1] = y;
+    cell.coord[2] = z;
     if (_cells.size() * 2 > _buckets.size()) Rehash(_buckets.size() * 2);
-    return _cells.back();
+    return index;
 }
 
-void UniformGrid::AddStatic(std::uint32_t id, const CellRange& r) {
+namespace {
+// Static lists are kept in order of their low x bound (then id, so that the order never
+// depends on history), which lets the broad phase stop early along x.
+bool Before(const UniformGrid::Item& a, const UniformGrid::Item& b) {
+    return a.bounds.min.x < b.bounds.min.x || (a.bounds.min.x == b.bounds.min.x && a.id < b.id);
+}
+}  // namespace
+
+void UniformGrid::AddStatic(const Item& item, const CellRange& r) {
     for (std::int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
         for (std::int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
-            for (std::int32_t z = r.lo[2]; z <= r.hi[2]; ++z) FindOrAdd(x, y, z).statics.push_back(id);
+            for (std::int32_t z = r.lo[2]; z <= r.hi[2]; ++z) {
+                std::vector<Item>& list = _cells[FindOrAdd(x, y, z)].statics;
+                list.insert(std::upper_bound(list.begin(), list.end(), item, Before), item);
+            }
 }
 
 void UniformGrid::RemoveStatic(std::uint32_t id, const CellRange& r) {
@@ -104,25 +106,22 @@ void UniformGrid::RemoveStatic(std::uint32_t id, const CellRange& r) {
         for (std::int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
             for (std::int32_t z = r.lo[2]; z <= r.hi[2]; ++z)
                 if (Cell* c = Find(x, y, z)) {
-                    auto it = std::find(c->statics.begin(), c->statics.end(), id);
-                    if (it != c->statics.end()) {
-                        *it = c->statics.back();
-                        c->statics.pop_back();
-                    }
+                    auto it = std::find_if(c->statics.begin(), c->statics.end(),
+                                           [&](const Item& item) { return item.id == id; });
+                    if (it != c->statics.end()) c->statics.erase(it);
                 }
 }
 
 void UniformGrid::BeginStep() {
     ++_stamp;
-    _nodes.clear();
+    _touched.clear();
     DropEmptyCells();
 }
 
-void UniformGrid::AddDynamic(Cell& cell, std::uint32_t id) {
-    std::int32_t head = DynamicHead(cell);
-    cell.dynamicStamp = _stamp;
-    cell.dynamicHead = static_cast<std::int32_t>(_nodes.size());
-    _nodes.push_back({id, head});
+void UniformGrid::AddDynamic(std::uint32_t id, const CellRange& r) {
+    for (std::int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
+        for (std::int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
+            for (std::int32_t z = r.lo[2]; z <= r.hi[2]; ++z) AddDynamicAt(id, FindOrAdd(x, y, z));
 }
 
 }  // namespace rg

@@ -22,9 +22,11 @@ struct Aabb {
     Vector3 min;
     Vector3 max;
 
+    // Touching boxes overlap. All six comparisons are made: one well predicted branch
+    // beats a chain of unpredictable ones in the broad phase.
     bool Overlaps(const Aabb& o) const {
-        return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y && min.z <= o.max.z &&
-               o.min.z <= max.z;
+        return (min.x <= o.max.x) & (o.min.x <= max.x) & (min.y <= o.max.y) & (o.min.y <= max.y) &
+               (min.z <= o.max.z) & (o.min.z <= max.z);
     }
 };
 

@@ -1,10 +1,9 @@
-#include "board/DragManager.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "balls/PinSystem.h"
+#include "board/DragManager.h"
 #include "board/MergeManager.h"
 #include "board/ObjectCollider.h"
 #include "board/ObjectManager.h"

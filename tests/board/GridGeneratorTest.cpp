@@ -1,7 +1,6 @@
-#include "board/GridGenerator.h"
-
 #include <gtest/gtest.h>
 
+#include "board/GridGenerator.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"

@@ -1,8 +1,7 @@
-#include "board/KeepShapeManager.h"
-
 #include <gtest/gtest.h>
 
 #include "board/DragManager.h"
+#include "board/KeepShapeManager.h"
 #include "core/GameManager.h"
 #include "platform/scene/Time.h"
 #include "platform/store/PlayerPrefs.h"

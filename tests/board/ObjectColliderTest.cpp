@@ -1,10 +1,9 @@
-#include "board/ObjectCollider.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "balls/PinSystem.h"
+#include "board/ObjectCollider.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Engine.h"

@@ -1,7 +1,6 @@
-#include "board/ObjectManager.h"
-
 #include <gtest/gtest.h>
 
+#include "board/ObjectManager.h"
 #include "core/GameManager.h"
 #include "platform/ui/Text.h"
 #include "tests/support/BoardScene.h"

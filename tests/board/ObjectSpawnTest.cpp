@@ -1,17 +1,18 @@
-#include "board/ObjectSpawn.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "board/DragManager.h"
 #include "board/ObjectManager.h"
+#include "board/ObjectSpawn.h"
 #include "core/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/LayerMask.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Text.h"
+#include "screens/BackgroundManager.h"
 #include "tests/support/BoardScene.h"
 
 namespace rg::test {
@@ -181,6 +182,40 @@ TEST_F(ObjectSpawnTest, BonusAndRewardShapesAreSeatedFromTheTablesWithoutAnEvent
     scene->spawn->RewardSpawn(9);
     EXPECT_EQ(Filled(), 2);
     EXPECT_EQ(log.Count("no shape template at index 9"), 1);
+}
+
+TEST_F(ObjectSpawnTest, ThePurchaseCountPicksTheBackground) {
+    BoardScene::Options o = Gold(1000);
+    o.shapePrices.assign(100, 1);
+    Open(o);
+    // A second level scene whose spawner starts at a stored purchase count of 40.
+    auto* bg = GameObject::Create("Backgrounds")->AddComponent<BackgroundManager>();
+    GameObject* wall = GameObject::Create("Wall");
+    auto* renderer = wall->AddComponent<MeshRenderer>();
+    bg->background = wall;
+    for (const char* name : {"day", "dusk", "night"}) {
+        Material m;
+        m.name = name;
+        bg->backgroundTextures.push_back(m);
+    }
+    bg->vfxTargetRight = GameObject::Create("Right");
+    bg->vfxTargetLeft = GameObject::Create("Left");
+    bg->vfxRightAndLeft = GameObject::CreateTemplate("Sparkles");
+    PlayerPrefs::SetInt("1_spawnLevel", 40);
+    GameObject* shop = GameObject::Create("Shop2");
+    auto* spawn = shop->AddComponent<ObjectSpawn>();
+    spawn->upgradeDB = scene->spawn->upgradeDB;
+    spawn->sockets.assign(scene->sockets.begin(), scene->sockets.end());
+    spawn->objectTemplate = scene->templates[0];
+    spawn->backgroundManager = bg;
+    scene->Frames(1);
+    EXPECT_EQ(spawn->level, 40);
+    EXPECT_EQ(bg->curBakcgorundIndex, 0) << "up to 40 purchases the scene's own background stays";
+
+    spawn->SpawnClick();
+    EXPECT_EQ(spawn->level, 41);
+    EXPECT_EQ(renderer->material.name, "dusk");
+    EXPECT_EQ(bg->vfxTargetRight->transform()->childCount(), 1) << "changed during play: with the effect";
 }
 
 TEST_F(ObjectSpawnTest, SpawnableCountsOccupiedSockets) {

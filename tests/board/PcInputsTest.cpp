@@ -1,8 +1,7 @@
-#include "board/PcInputs.h"
-
 #include <gtest/gtest.h>
 
 #include "board/DragManager.h"
+#include "board/PcInputs.h"
 #include "core/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"

@@ -1,11 +1,10 @@
-#include "screens/BackgroundManager.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "screens/BackgroundManager.h"
 
 namespace rg::test {
 namespace {
@@ -62,15 +61,13 @@ TEST_F(BackgroundManagerTest, EachBackgroundServesFortyPurchases) {
         int effects;
     };
     const Case cases[] = {
-        {3, 40, false, "scene", 0, 0},   // still the first background's range
-        {3, 41, false, "bg1", 1, 2},     // first purchase past 40: change with the effect
-        {3, 95, true, "bg2", 2, 0},      // at start: no effect
-        {2, 95, true, "scene", 0, 0},    // past the last background: nothing
-        {3, 0, true, "scene", 0, 0},     // level 0 and below map to the first entry
-        {3, -7, false, "scene", 0, 0},
-        {3, 120, false, "bg2", 2, 2},
-        {3, 121, false, "scene", 0, 0},
-        {3, 2147483647, false, "scene", 0, 0},
+        {3, 40, false, "scene", 0, 0},  // still the first background's range
+        {3, 41, false, "bg1", 1, 2},    // first purchase past 40: change with the effect
+        {3, 95, true, "bg2", 2, 0},     // at start: no effect
+        {2, 95, true, "scene", 0, 0},   // past the last background: nothing
+        {3, 0, true, "scene", 0, 0},    // level 0 and below map to the first entry
+        {3, -7, false, "scene", 0, 0},  {3, 120, false, "bg2", 2, 2},
+        {3, 121, false, "scene", 0, 0}, {3, 2147483647, false, "scene", 0, 0},
     };
     for (const Case& c : cases) {
         SetUp();

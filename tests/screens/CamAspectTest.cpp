@@ -1,5 +1,3 @@
-#include "screens/CamAspect.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/camera/Camera.h"
@@ -7,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "screens/CamAspect.h"
 
 namespace rg::test {
 namespace {

@@ -1,5 +1,3 @@
-#include "screens/MakeObjectToButton.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/camera/Camera.h"
@@ -8,6 +6,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "screens/MakeObjectToButton.h"
 
 namespace rg::test {
 namespace {

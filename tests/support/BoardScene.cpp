@@ -202,7 +202,9 @@ Vector2 BoardScene::ScreenOf(Vector3 world) const {
     return {s.x, s.y};
 }
 
-Vector2 BoardScene::ScreenOf(const GameObject* g) const { return ScreenOf(g->transform()->position()); }
+Vector2 BoardScene::ScreenOf(const GameObject* g) const {
+    return ScreenOf(g->transform()->position());
+}
 
 Vector2 BoardScene::HolderCorner(int socketIndex) const {
     const Vector3 at = sockets.at(static_cast<std::size_t>(socketIndex))->transform()->position();
@@ -210,7 +212,9 @@ Vector2 BoardScene::HolderCorner(int socketIndex) const {
     return ScreenOf(at + Vector3{0.6f, 0.6f, 1});
 }
 
-Vector2 BoardScene::Nowhere() const { return ScreenOf(Vector3{0, 4.5f, 0}); }
+Vector2 BoardScene::Nowhere() const {
+    return ScreenOf(Vector3{0, 4.5f, 0});
+}
 
 void BoardScene::Press(Vector2 at) {
     Input::FeedMouseButton(0, true, at);
@@ -237,7 +241,9 @@ void BoardScene::Frames(int n) {
     for (int i = 0; i < n; ++i) Engine::Get().Step(kFrame);
 }
 
-void BoardScene::Run(float seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5f)); }
+void BoardScene::Run(float seconds) {
+    Frames(static_cast<int>(seconds / kFrame + 0.5f));
+}
 
 GameObject* BoardScene::ShapeIn(int socketIndex) const {
     const GameObject* socket = sockets.at(static_cast<std::size_t>(socketIndex));

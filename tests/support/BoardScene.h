@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "platform/ads/SimulatedAds.h"
-#include "platform/store/MemoryStore.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Ref.h"
+#include "platform/store/MemoryStore.h"
 
 namespace rg {
 class Camera;
@@ -71,7 +71,8 @@ public:
     // A pin inside a shape (tag "Pin", trigger, a mesh child and a second visual child).
     static PinSystem* AddPin(GameObject* shape, Vector3 localPosition);
 
-    // A shape of that level seated in a socket and listed on the board.
+    // A shape of that level seated in a socket and listed on the board. Call it after Start():
+    // the GameManager's start step fills its list from the store.
     GameObject* PlaceShape(int level, int socketIndex);
     GameObject* PlaceShape(int level, GameObject* socket);
 
