@@ -107,7 +107,9 @@ void AddBall::ADSUpgrade() {
     });
 }
 
-void AddBall::BallSpawnWithoutPay(int ballIndex) { SpawnAtPoint(ballIndex); }
+void AddBall::BallSpawnWithoutPay(int ballIndex) {
+    SpawnAtPoint(ballIndex);
+}
 
 void AddBall::Check() {
     if (_ui) _ui->BallSpawnText(CurrentPrice());

@@ -22,7 +22,9 @@ void PlayEffect(const GameObject* effect, Vector3 at) {
 
 }  // namespace
 
-void BallMovement::Start() { _addBall = FindObjectOfType<AddBall>(); }
+void BallMovement::Start() {
+    _addBall = FindObjectOfType<AddBall>();
+}
 
 void BallMovement::Update() {
     const float dt = Time::deltaTime();

@@ -15,13 +15,13 @@ class BallMovement : public Component {
 
 public:
     Ref<AddBall> _addBall;
-    float ballSpeed = 1.2f;           // world units per second along direction
-    Vector3 direction{1, 0, 0};       // unit axis vector of travel
+    float ballSpeed = 1.2f;               // world units per second along direction
+    Vector3 direction{1, 0, 0};           // unit axis vector of travel
     Vector3 rotationDirection{0, -1, 0};  // spin rate per axis, in multiples of rotationSpeed
-    float rotationSpeed = 220;        // degrees per second
+    float rotationSpeed = 220;            // degrees per second
     int ballHealth = 10;
-    float _regenTime = 0.5f;          // a quiet spell this long refills the health
-    float curTime = 0;                // seconds since the last refill or element hit
+    float _regenTime = 0.5f;           // a quiet spell this long refills the health
+    float curTime = 0;                 // seconds since the last refill or element hit
     Ref<GameObject> _bubbleExplosion;  // effect where a ball is destroyed
     Ref<GameObject> _sparkle;          // effect where two balls meet; may be empty
     bool isOutPipe = false;            // rolling on the board

@@ -8,7 +8,9 @@
 
 namespace rg {
 
-void FinishPin::Awake() { _gm = GameManager::Instance(); }
+void FinishPin::Awake() {
+    _gm = GameManager::Instance();
+}
 
 void FinishPin::Start() {
     startRot = transform()->localEulerAngles();

@@ -15,10 +15,10 @@ class FinishPin : public Component {
 
 public:
     Ref<GameManager> _gm;
-    Sequence sequence;               // the current flip
-    double pinVal = 1;               // gold per ball
+    Sequence sequence;                // the current flip
+    double pinVal = 1;                // gold per ball
     Ref<GameObject> rewardingCanvas;  // template of the floating reward text
-    Vector3 startRot;                // local Euler angles the flip returns to
+    Vector3 startRot;                 // local Euler angles the flip returns to
 
     void Awake() override;
     void Start() override;

@@ -9,7 +9,7 @@ enum class HoleMovementType {
     Right_Down_Left_Up = 2,
     Down_Left_Up = 3,
     Left_Up = 4,
-    Up = 5,                     // straight up into a slot
+    Up = 5,  // straight up into a slot
 };
 
 }  // namespace rg

@@ -7,7 +7,9 @@
 
 namespace rg {
 
-void Object9Corner::Awake() { _gm = GameManager::Instance(); }
+void Object9Corner::Awake() {
+    _gm = GameManager::Instance();
+}
 
 void Object9Corner::OnTriggerEnter(Collider* other) {
     BallMovement* ball = TrackElement::BallOf(other);

@@ -10,7 +10,9 @@
 
 namespace rg {
 
-void PinSystem::Awake() { _gm = GameManager::Instance(); }
+void PinSystem::Awake() {
+    _gm = GameManager::Instance();
+}
 
 void PinSystem::Start() {
     startRot = transform()->localEulerAngles();
@@ -39,9 +41,12 @@ void PinSystem::OnTriggerEnter(Collider* other) {
 }
 
 Vector3 PinSystem::GetAnimRotate(Vector3 ballDirection) const {
-    if (_pinDirection == Vector3::left()) return ballDirection == Vector3::down() ? Vector3{90, -30, -90} : Vector3{90, 30, -90};
-    if (_pinDirection == Vector3::right()) return ballDirection == Vector3::down() ? Vector3{90, 30, 90} : Vector3{90, -30, 90};
-    if (_pinDirection == Vector3::up()) return ballDirection == Vector3::right() ? Vector3{90, 0, 150} : Vector3{90, 0, 210};
+    if (_pinDirection == Vector3::left())
+        return ballDirection == Vector3::down() ? Vector3{90, -30, -90} : Vector3{90, 30, -90};
+    if (_pinDirection == Vector3::right())
+        return ballDirection == Vector3::down() ? Vector3{90, 30, 90} : Vector3{90, -30, 90};
+    if (_pinDirection == Vector3::up())
+        return ballDirection == Vector3::right() ? Vector3{90, 0, 150} : Vector3{90, 0, 210};
     return ballDirection == Vector3::right() ? Vector3{90, 0, 30} : Vector3{90, 0, -30};
 }
 

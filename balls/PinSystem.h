@@ -16,10 +16,10 @@ class PinSystem : public Component {
 
 public:
     Ref<GameManager> _gm;
-    Vector3 _pinDirection{0, -1, 0};  // one of the four axis directions
-    bool isActive = true;             // false while a neighbouring shape covers the pin
-    Sequence sequence;                // the current swing
-    Vector3 startRot;                 // local Euler angles the swing returns to
+    Vector3 _pinDirection;  // one of the four axis directions, set per pin
+    bool isActive = true;   // false while a neighbouring shape covers the pin
+    Sequence sequence;      // the current swing
+    Vector3 startRot;       // local Euler angles the swing returns to
 
     void Awake() override;
     void Start() override;

@@ -14,11 +14,14 @@ namespace {
 constexpr float kMove = 0.44f;  // one straight stretch of the pipe
 }
 
-void PipeHole::Awake() { _pipeManager = PipeManager::Instance(); }
+void PipeHole::Awake() {
+    _pipeManager = PipeManager::Instance();
+}
 
 float PipeHole::PathDuration(HoleMovementType type) {
-    const int stretches = type == HoleMovementType::None ? 0 : static_cast<int>(HoleMovementType::Up) - static_cast<int>(type);
-    return type == HoleMovementType::None ? 0.0f : stretches * kMove + 0.01f + kMove;
+    if (type == HoleMovementType::None) return 0;
+    const int stretches = static_cast<int>(HoleMovementType::Up) - static_cast<int>(type);
+    return stretches * kMove + 0.01f + kMove;  // the stretches, then across and up into the slot
 }
 
 void PipeHole::OnTriggerEnter(Collider* other) {
@@ -89,7 +92,8 @@ void PipeHole::SetParentForBall(GameObject* ball, Sequence& sequence) {
 }
 
 const GameObject* PipeHole::Corner(int index) {
-    const GameObject* corner = _pipeManager ? _pipeManager->_pipeCorners[static_cast<std::size_t>(index)].get() : nullptr;
+    const GameObject* corner =
+        _pipeManager ? _pipeManager->_pipeCorners[static_cast<std::size_t>(index)].get() : nullptr;
     if (!corner && !_missingCornerLogged) {
         _missingCornerLogged = true;
         Log::Error("PipeHole '" + gameObject()->name + "': the pipe has no corner " + std::to_string(index) +

@@ -27,7 +27,7 @@ private:
     Routine TeleportBall(Ref<GameObject> ball);
     // The last stage of every path: into the first free slot, then up to its origin.
     void SetParentForBall(GameObject* ball, Sequence& sequence);
-    // The world position of a corner, or nullptr with one error line when it is missing.
+    // A corner of the pipe, or nullptr (with one error line) when the pipe lacks it.
     const GameObject* Corner(int index);
     bool _missingCornerLogged = false;
 };

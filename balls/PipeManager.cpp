@@ -13,7 +13,9 @@
 
 namespace rg {
 
-void PipeManager::Start() { spawnable = PlayerPrefs::HasKey(StoredKeys::tutorial); }
+void PipeManager::Start() {
+    spawnable = PlayerPrefs::HasKey(StoredKeys::tutorial);
+}
 
 void PipeManager::RemapRefs(const RefRemap& remap) {
     remap(ballSlots);
@@ -108,7 +110,8 @@ bool PipeManager::IsWaiting(const GameObject* ball) const {
 }
 
 int PipeManager::waitingCount() const {
-    return static_cast<int>(std::count_if(_waiting.begin(), _waiting.end(), [](const Ref<GameObject>& w) { return bool(w); }));
+    return static_cast<int>(
+        std::count_if(_waiting.begin(), _waiting.end(), [](const Ref<GameObject>& w) { return bool(w); }));
 }
 
 void PipeManager::ServeWaiting() {

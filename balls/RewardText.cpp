@@ -1,17 +1,21 @@
 #include "balls/RewardText.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "core/GameManager.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Tweens.h"
+#include "platform/tween/UiTweens.h"
 #include "platform/ui/Text.h"
 
 namespace rg {
 
 std::string RewardText::Format(double extraGold, double val) {
+    // Two decimals, halves rounded away from zero.
+    const double shown = std::round((extraGold + 100) / 100 * val * 100) / 100;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "$%.2f", (extraGold + 100) / 100 * val);
+    std::snprintf(buf, sizeof buf, "$%.2f", shown);
     return buf;
 }
 
@@ -22,16 +26,7 @@ GameObject* RewardText::Show(GameManager* gm, const GameObject* canvasTemplate, 
     Text* text = copy->GetComponentInChildren<Text>(true);
     if (text) {
         text->SetText(Format(gm ? gm->extraGold : 0, val));
-        Ref<Text> ref(text);
-        Tweens::To([ref] { return ref ? ref->color().a : 0.0f; },
-                   [ref](float a) {
-                       if (!ref) return;
-                       Color c = ref->color();
-                       c.a = a;
-                       ref->SetColor(c);
-                   },
-                   0.0f, 2.0f)
-            .SetTarget(text);
+        UiTweens::Fade(text, 0, 2);
     }
     Ref<GameObject> copyRef(copy);
     Ref<Text> textRef(text);

@@ -9,7 +9,9 @@
 
 namespace rg {
 
-void StartPin::Awake() { _gm = GameManager::Instance(); }
+void StartPin::Awake() {
+    _gm = GameManager::Instance();
+}
 
 void StartPin::OnTriggerEnter(Collider* other) {
     BallMovement* ball = TrackElement::BallOf(other);

@@ -7,7 +7,9 @@
 
 namespace rg {
 
-void TriangeleRoad::Awake() { _gm = GameManager::Instance(); }
+void TriangeleRoad::Awake() {
+    _gm = GameManager::Instance();
+}
 
 void TriangeleRoad::OnTriggerEnter(Collider* other) {
     BallMovement* ball = TrackElement::BallOf(other);

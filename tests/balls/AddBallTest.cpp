@@ -28,7 +28,8 @@ protected:
     AddBall* Make(int n, int storedLevel) {
         if (storedLevel > 0) PlayerPrefs::SetInt("1_addBall", storedLevel);
         std::vector<GameObject*> templates;
-        for (int i = 0; i < n; ++i) templates.push_back(BallsScene::BallTemplate("T" + std::to_string(i), 1.0f + i));
+        for (int i = 0; i < n; ++i)
+            templates.push_back(BallsScene::BallTemplate(std::string{'T', char('0' + i)}, 1.0f + i));
         AddBall* add = BallsScene::Balls(templates, spawn);
         add->adsBallCountText = GameObject::Create("Free balls")->AddComponent<Text>();
         Frames(1);
@@ -99,13 +100,12 @@ TEST_P(TemplateCycleTest, CyclesTemplatesAndRaisesForBoughtBalls) {
         EXPECT_EQ(pipe->ballSlots[k]->ChildCount(), k < seats.size() ? 1 : 0) << "slot " << k;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cycle, TemplateCycleTest,
-    ::testing::Values(CycleCase{"FourFresh", 4, 0, "BBFB", {0}, {1, 2, 3, 1}, {2, 3, 2}},
-                      CycleCase{"FourStored3", 4, 3, "BB", {0, 1, 2, 0}, {1, 2}, {2, 3}},
-                      CycleCase{"TwoFresh", 2, 0, "BFB", {0}, {0, 1, 0}, {1, 1}},
-                      CycleCase{"TwoStored3", 2, 3, "F", {0, 0, 0, 0}, {1}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cycle, TemplateCycleTest,
+                         ::testing::Values(CycleCase{"FourFresh", 4, 0, "BBFB", {0}, {1, 2, 3, 1}, {2, 3, 2}},
+                                           CycleCase{"FourStored3", 4, 3, "BB", {0, 1, 2, 0}, {1, 2}, {2, 3}},
+                                           CycleCase{"TwoFresh", 2, 0, "BFB", {0}, {0, 1, 0}, {1, 1}},
+                                           CycleCase{"TwoStored3", 2, 3, "F", {0, 0, 0, 0}, {1}, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Bought balls pay the price of the level they buy; gold and the stored level follow.
 TEST_F(AddBallTest, BuyingPaysTheLevelsPrice) {

@@ -95,8 +95,7 @@ TEST_P(BallBurstTest, ZeroHealthDestroysUnlessTheFrameRefills) {
 
 INSTANTIATE_TEST_SUITE_P(Burst, BallBurstTest,
                          ::testing::Values(BurstCase{"RefillFrame", 0.51f, true},
-                                           BurstCase{"DestructionFrame", 0.5f, false},
-                                           BurstCase{"Fresh", 0, false}),
+                                           BurstCase{"DestructionFrame", 0.5f, false}, BurstCase{"Fresh", 0, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A kill zone condemns a ball; whether it dies depends on its next frame step alone.

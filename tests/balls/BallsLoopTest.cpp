@@ -41,7 +41,8 @@ protected:
     void Build() {
         PlayerPrefs::SetInt("_tutorial", 1);
         PlayerPrefs::SetInt("1_addBall", 3);
-        BallsScene::Pipe(6, Vector3{0, 3, 0}, 0.5f, {Vector3{-2, 0, 0}, Vector3{0, 0, 0}, Vector3{5, 5, 0}, Vector3{-5, 5, 0}});
+        BallsScene::Pipe(6, Vector3{0, 3, 0}, 0.5f,
+                         {Vector3{-2, 0, 0}, Vector3{0, 0, 0}, Vector3{5, 5, 0}, Vector3{-5, 5, 0}});
         BallsScene::EntryFlap(Vector3{0.8f, 3, 0}, 1);
         BallsScene::Pin(BallsScene::Shape(Vector3{1.6f, 3, 0}, 2, 1), Vector3::up());
         BallsScene::Triangle(BallsScene::Shape(Vector3{3.2f, 3, 0}, 1, 2), Vector3::right(), Vector3::down(),
@@ -99,8 +100,9 @@ protected:
                 }
             std::sort(lost.begin(), lost.end());
             std::sort(made.begin(), made.end());
-            if (lost != made) r.Fail("lost " + std::to_string(lost.size()) + " balls, made " + std::to_string(made.size()) +
-                                     " of other templates");
+            if (lost != made)
+                r.Fail("lost " + std::to_string(lost.size()) + " balls, made " + std::to_string(made.size()) +
+                       " of other templates");
             r.destroyed += static_cast<int>(lost.size());
 
             // Throws and returns.
@@ -114,8 +116,9 @@ protected:
                     rolled[id] = true;
                 }
                 out[id] = m->isOutPipe;
-                const bool seated = b->ParentObject() && std::any_of(pipe->ballSlots.begin(), pipe->ballSlots.end(),
-                                                                     [&](const Ref<GameObject>& s) { return s.get() == b->ParentObject(); });
+                const bool seated = b->ParentObject() &&
+                                    std::any_of(pipe->ballSlots.begin(), pipe->ballSlots.end(),
+                                                [&](const Ref<GameObject>& s) { return s.get() == b->ParentObject(); });
                 if (seated && rolled[id]) {
                     ++r.returns;
                     rolled[id] = false;
@@ -169,8 +172,8 @@ TEST_F(BallsLoopTest, AMinuteOfPlayKeepsTheLoopWhole) {
             if (t > from && t < r.throws[i]) from = t;
         const double gap = r.throws[i] - from;
         EXPECT_GE(gap, 2 - 1e-3) << "throw " << i;
-        const bool held = std::any_of(r.emptyExit.begin(), r.emptyExit.end(),
-                                      [&](double t) { return t > from && t < r.throws[i]; });
+        const bool held =
+            std::any_of(r.emptyExit.begin(), r.emptyExit.end(), [&](double t) { return t > from && t < r.throws[i]; });
         if (!held) {
             EXPECT_LE(gap, 2 + 3 * kFrame + 1e-3) << "throw " << i << " at " << r.throws[i];
         }

@@ -75,9 +75,17 @@ TEST_F(PayingElementsTest, SwingTargetsFollowThePinAndBallDirections) {
     };
     const Vector3 L = Vector3::left(), R = Vector3::right(), U = Vector3::up(), D = Vector3::down();
     const Row rows[] = {
-        {L, D, {90, -30, -90}}, {L, U, {90, 30, -90}},  {L, R, {90, 30, -90}}, {R, D, {90, 30, 90}},
-        {R, L, {90, -30, 90}},  {U, R, {90, 0, 150}},   {U, D, {90, 0, 210}},  {U, L, {90, 0, 210}},
-        {D, R, {90, 0, 30}},    {D, L, {90, 0, -30}},   {Vector3::zero(), R, {90, 0, 30}},
+        {L, D, {90, -30, -90}},
+        {L, U, {90, 30, -90}},
+        {L, R, {90, 30, -90}},
+        {R, D, {90, 30, 90}},
+        {R, L, {90, -30, 90}},
+        {U, R, {90, 0, 150}},
+        {U, D, {90, 0, 210}},
+        {U, L, {90, 0, 210}},
+        {D, R, {90, 0, 30}},
+        {D, L, {90, 0, -30}},
+        {Vector3::zero(), R, {90, 0, 30}},
         {L, Vector3{0, -1.000001f, 0}, {90, -30, -90}},  // equal within the platform's tolerance
     };
     ObjectManager* shape = BallsScene::Shape(Vector3::zero());
@@ -85,8 +93,8 @@ TEST_F(PayingElementsTest, SwingTargetsFollowThePinAndBallDirections) {
     for (const Row& r : rows) {
         pin->_pinDirection = r.pin;
         const Vector3 got = pin->GetAnimRotate(r.ball);
-        EXPECT_EQ(got, r.expected) << "pin (" << r.pin.x << "," << r.pin.y << ") ball (" << r.ball.x << ","
-                                   << r.ball.y << ") gave " << got.x << "," << got.y << "," << got.z;
+        EXPECT_EQ(got, r.expected) << "pin (" << r.pin.x << "," << r.pin.y << ") ball (" << r.ball.x << "," << r.ball.y
+                                   << ") gave " << got.x << "," << got.y << "," << got.z;
     }
 }
 
@@ -130,8 +138,7 @@ TEST_P(PinHitTest, PaysAndBouncesOrSwings) {
 
 INSTANTIATE_TEST_SUITE_P(Pin, PinHitTest,
                          ::testing::Values(PinCase{"Right", Vector3::right(), true},
-                                           PinCase{"Left", Vector3::left(), false},
-                                           PinCase{"Up", Vector3::up(), false},
+                                           PinCase{"Left", Vector3::left(), false}, PinCase{"Up", Vector3::up(), false},
                                            PinCase{"Down", Vector3::down(), false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -261,7 +268,8 @@ TEST_F(PayingElementsTest, FlapsFlipAndReturn) {
         float entryBest = 360, exitBest = 360;
         for (int i = 0; i < 27; ++i) {  // 0.45 s: through the flip and into the return
             Frames(1);
-            entryBest = std::min(entryBest, Quaternion::Angle(entry->transform()->localRotation(), Quaternion::Euler(c.flip)));
+            entryBest =
+                std::min(entryBest, Quaternion::Angle(entry->transform()->localRotation(), Quaternion::Euler(c.flip)));
             exitBest = std::min(exitBest, Quaternion::Angle(exit->transform()->localRotation(),
                                                             Quaternion::Euler(Vector3{0, 180, 60})));
         }
@@ -276,6 +284,7 @@ TEST_F(PayingElementsTest, FlapsFlipAndReturn) {
 // The floating text shows the hit with the income bonus but without the factor 3.
 TEST_F(PayingElementsTest, RewardTextShowsTheBonusAdjustedHit) {
     gm->extraGold = 50;
+    gm->prizeCanvasTextColor = Color{1, 1, 0, 1};  // as during the income boost
     ObjectManager* shape = BallsScene::Shape(Vector3::zero(), 2, 2);
     BallsScene::Pin(shape, Vector3::up());
     BallsScene::Ball(Vector3{-0.4f, 0, 0}, Vector3::right());
@@ -284,10 +293,21 @@ TEST_F(PayingElementsTest, RewardTextShowsTheBonusAdjustedHit) {
     Run(0.3);
     EXPECT_DOUBLE_EQ(gm->baseCash, 18);
     EXPECT_EQ(RewardTexts(), (std::vector<std::string>{"$3.00", "$3.00"}));
-    // The flap's text rises from the flap and is gone after about 1.1 s.
+    // Each copy colours its own text; the flap's rises from the flap.
+    std::vector<Text*> texts = gm->gameObject()->GetComponentsInChildren<Text>(true);
+    ASSERT_EQ(texts.size(), 2u);
+    for (Text* t : texts) {
+        EXPECT_EQ(t->color().r, 1);
+        EXPECT_EQ(t->color().g, 1);
+        EXPECT_EQ(t->color().b, 0);
+        EXPECT_LT(t->color().a, 1);  // fading
+    }
+    EXPECT_EQ(flap->rewardingCanvas->GetComponentInChildren<Text>(true)->color(), Color::white());
+    Transform* rising = texts[0]->transform()->parent();
+    EXPECT_GT(rising->localPosition().y, 0.1f);
+    // Gone after about 1.1 s.
     Run(1.0);
     EXPECT_TRUE(RewardTexts().empty());
-    EXPECT_NE(flap, nullptr);
 }
 
 // Outside Version1 every paying element plays the hit sound.

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/tween/Tweens.h"
 #include "tests/balls/BallsFixture.h"
 
 namespace rg::test {
@@ -35,7 +36,9 @@ protected:
         return b;
     }
     // A rolling ball dropping into the hole at `at`.
-    BallMovement* Dropping(Vector3 at = kHole) { return BallsScene::Ball(at + Vector3{0, 0.1f, 0}, Vector3::down(), true, tpl); }
+    BallMovement* Dropping(Vector3 at = kHole) {
+        return BallsScene::Ball(at + Vector3{0, 0.1f, 0}, Vector3::down(), true, tpl);
+    }
     int SlotOf(const GameObject* ball) const {
         for (std::size_t i = 0; i < pipe->ballSlots.size(); ++i)
             if (ball->ParentObject() == pipe->ballSlots[i].get()) return static_cast<int>(i);
@@ -109,12 +112,13 @@ TEST_P(HolePathTest, FollowsThePipeIntoTheFirstFreeSlot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Path, HolePathTest,
-    ::testing::Values(PathCase{Hole::Up_Right_Down_Left_Up, 2.21f, {{2, 4.15f, 0}, {4.1f, 4.15f, 0}, {4.1f, -1.1f, 0}, {-3, -1.1f, 0}}},
+    ::testing::Values(PathCase{Hole::Up_Right_Down_Left_Up,
+                               2.21f,
+                               {{2, 4.15f, 0}, {4.1f, 4.15f, 0}, {4.1f, -1.1f, 0}, {-3, -1.1f, 0}}},
                       PathCase{Hole::Right_Down_Left_Up, 1.77f, {{4.1f, 0, 0}, {4.1f, -1.1f, 0}, {-3, -1.1f, 0}}},
                       PathCase{Hole::Down_Left_Up, 1.33f, {{2, -1.1f, 0}, {-3, -1.1f, 0}}},
                       PathCase{Hole::Left_Up, 0.89f, {{-3, 0, 0}, {-0.5f, 0, 0}}},
-                      PathCase{Hole::Up, 0.45f, {{-0.5f, 0, 0}}},
-                      PathCase{Hole::None, 0, {}}),
+                      PathCase{Hole::Up, 0.45f, {{-0.5f, 0, 0}}}, PathCase{Hole::None, 0, {}}),
     [](const auto& info) { return "Type" + std::to_string(static_cast<int>(info.param.type)); });
 
 TEST_F(PipeTest, PathDurationsAddUpTheStretches) {
@@ -242,7 +246,8 @@ TEST_F(PipeTest, ReArrayClosesGapsInOrder) {
     pipe->_curTime = 2;
     Frames(1);
     EXPECT_EQ(SlotNames(), (std::vector<std::string>{"B", "C", "-", "-", "-"}));
-    for (int k = 0; k < 2; ++k) EXPECT_EQ(pipe->ballSlots[k]->ChildObject(0)->transform()->localPosition(), Vector3::zero());
+    for (int k = 0; k < 2; ++k)
+        EXPECT_EQ(pipe->ballSlots[k]->ChildObject(0)->transform()->localPosition(), Vector3::zero());
 
     pipe->spawnable = false;
     for (const auto& s : pipe->ballSlots)
@@ -252,7 +257,8 @@ TEST_F(PipeTest, ReArrayClosesGapsInOrder) {
     InSlot(4, "R");
     pipe->ReArray();
     EXPECT_EQ(SlotNames(), (std::vector<std::string>{"P", "Q", "R", "-", "-"}));
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(pipe->ballSlots[k]->ChildObject(0)->transform()->localPosition(), Vector3::zero());
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(pipe->ballSlots[k]->ChildObject(0)->transform()->localPosition(), Vector3::zero());
     EXPECT_EQ(pipe->GetFirstEmptySlot(), pipe->ballSlots[3].get());
 }
 
@@ -312,7 +318,37 @@ TEST_F(PipeTest, FullPipeQueuesArrivals) {
     Run(2.05);
     EXPECT_EQ(SlotNames(), (std::vector<std::string>{"C", "D"}));
     EXPECT_EQ(pipe->waitingCount(), 0);
-    for (int k = 0; k < 2; ++k) EXPECT_EQ(pipe->ballSlots[k]->ChildObject(0)->transform()->localPosition(), Vector3::zero());
+    for (int k = 0; k < 2; ++k)
+        EXPECT_EQ(pipe->ballSlots[k]->ChildObject(0)->transform()->localPosition(), Vector3::zero());
+}
+
+// A ball destroyed on its way back takes its path with it: no slot is taken later.
+TEST_F(PipeTest, BallDestroyedOnItsPathTakesNoSlot) {
+    MakePipe(2);
+    BallsScene::Hole(kHole, Hole::Down_Left_Up);
+    BallMovement* ball = Dropping();
+    Ref<GameObject> ref(ball->gameObject());
+    ASSERT_TRUE(RunUntil([&] { return !ball->isOutPipe; }, 1));
+    Run(0.5);
+    ball->ballHealth = 0;
+    Frames(1);
+    EXPECT_FALSE(ref);
+    Run(2);
+    EXPECT_EQ(SlotNames(), (std::vector<std::string>{"-", "-"}));
+    EXPECT_EQ(Tweens::activeCount(), 0);
+}
+
+// A pipe without its corners skips those stretches, says so once, and still seats the ball.
+TEST_F(PipeTest, MissingCornersAreReportedAndSkipped) {
+    MakePipe(2);
+    for (auto& c : pipe->_pipeCorners) c = nullptr;
+    BallsScene::Hole(kHole, Hole::Up_Right_Down_Left_Up);
+    Log::Capture log;
+    BallMovement* first = Dropping();
+    ASSERT_TRUE(RunUntil([&] { return SlotOf(first->gameObject()) == 0; }, 1));
+    BallMovement* second = Dropping();
+    ASSERT_TRUE(RunUntil([&] { return SlotOf(second->gameObject()) == 1; }, 1));
+    EXPECT_EQ(log.Count("the pipe has no corner"), 1);
 }
 
 // A ball destroyed while it waits leaves the queue without a trace.

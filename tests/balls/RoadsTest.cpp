@@ -24,8 +24,7 @@ class TriangleTurnTest : public RoadsTest, public ::testing::WithParamInterface<
 TEST_P(TriangleTurnTest, TurnsByTheIncomingDirection) {
     const TurnCase c = GetParam();
     ObjectManager* shape = BallsScene::Shape(Vector3::zero(), 3, 2);
-    BallsScene::Triangle(shape, Vector3::right(), Vector3::down(), Vector3{0, 0, 1}, Vector3::up(),
-                         Vector3{0, 0, -1});
+    BallsScene::Triangle(shape, Vector3::right(), Vector3::down(), Vector3{0, 0, 1}, Vector3::up(), Vector3{0, 0, -1});
     BallMovement* ball = BallsScene::Ball(c.ball * -0.4f, c.ball);
     ball->rotationDirection = Vector3{0, 0, -1};
     ball->curTime = 0.3f;

@@ -183,7 +183,9 @@ PipeManager* BallsScene::Pipe(int slots, Vector3 slot0, float spacing, const std
     return pipe;
 }
 
-GameObject* BallsScene::SpawnPoint(Vector3 at) { return At("Spawn point", at); }
+GameObject* BallsScene::SpawnPoint(Vector3 at) {
+    return At("Spawn point", at);
+}
 
 AddBall* BallsScene::Balls(const std::vector<GameObject*>& templates, GameObject* spawnPoint,
                            const std::vector<double>& prices) {

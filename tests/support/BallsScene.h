@@ -59,8 +59,8 @@ public:
     // A corner shape: its body is the trigger of its Object9Corner.
     static Object9Corner* Corner(Vector3 at, int level = 9, double value = 1);
     // A triangle road inside the shape; the five vectors as the shape template sets them.
-    static TriangeleRoad* Triangle(ObjectManager* shape, Vector3 ballDirection, Vector3 direction,
-                                   Vector3 directionRot, Vector3 reverseDirection, Vector3 reverseDirectionRot,
+    static TriangeleRoad* Triangle(ObjectManager* shape, Vector3 ballDirection, Vector3 direction, Vector3 directionRot,
+                                   Vector3 reverseDirection, Vector3 reverseDirectionRot,
                                    Vector3 offset = Vector3::zero());
     static ReverseRoad* Reverse(ObjectManager* shape, Vector3 offset = Vector3::zero());
 

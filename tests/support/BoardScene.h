@@ -71,7 +71,8 @@ public:
     // A pin inside a shape (tag "Pin", trigger, a mesh child and a second visual child).
     static PinSystem* AddPin(GameObject* shape, Vector3 localPosition);
 
-    // A shape of that level seated in a socket and listed on the board.
+    // A shape of that level seated in a socket and listed on the board. Call it after Start():
+    // the GameManager's start step fills its list from the store.
     GameObject* PlaceShape(int level, int socketIndex);
     GameObject* PlaceShape(int level, GameObject* socket);
 
