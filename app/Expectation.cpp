@@ -28,7 +28,8 @@ bool Expectation::Equal(const json& a, const json& b) {
     if (a.is_number() && b.is_number()) {
         double x = a.get<double>(), y = b.get<double>();
         // A few units in the last place: 0.1 + 0.2 equals 0.3, one unit on 10^15 still counts.
-        return x == y || std::fabs(x - y) <= 4 * std::numeric_limits<double>::epsilon() * std::max(std::fabs(x), std::fabs(y));
+        return x == y ||
+               std::fabs(x - y) <= 4 * std::numeric_limits<double>::epsilon() * std::max(std::fabs(x), std::fabs(y));
     }
     if (a.is_array() && b.is_array()) {
         if (a.size() != b.size()) return false;

@@ -2,6 +2,8 @@
 
 namespace rg {
 
-std::vector<SceneManager::Entry> GameScenes::BuildList(const std::string& /*dataDir*/) { return {}; }
+std::vector<SceneManager::Entry> GameScenes::BuildList(const std::string& /*dataDir*/) {
+    return {};
+}
 
 }  // namespace rg

@@ -40,7 +40,7 @@ struct ScriptCommand {
     ValueType valueType = ValueType::String;
     long long intValue = 0;
     double floatValue = 0;
-    std::string value;  // set string value; expect value as written
+    std::string value;         // set string value; expect value as written
     bool valueQuoted = false;  // expect: the value was written in quotes, so it is text
     DumpPath path;             // expect
     Op op = Op::Equal;         // expect

@@ -142,8 +142,8 @@ bool ScriptExecutor::Continue(const ScriptCommand& c) {
                 _lastTime = now;
                 _stalledFrames = 0;
             } else if (++_stalledFrames > kStalledWaitFrames) {
-                Fail(c, "game time has stood still for " + std::to_string(kStalledWaitFrames) +
-                            " frames (time scale " + std::to_string(Time::timeScale()) + ")");
+                Fail(c, "game time has stood still for " + std::to_string(kStalledWaitFrames) + " frames (time scale " +
+                            std::to_string(Time::timeScale()) + ")");
                 return false;
             }
             return true;
@@ -211,9 +211,15 @@ bool ScriptExecutor::ResolveSocket(const std::string& name, Vector2& pixels) {
 
 void ScriptExecutor::RunSet(const ScriptCommand& c) {
     switch (c.valueType) {
-        case ScriptCommand::ValueType::Int: PlayerPrefs::SetInt(c.name, static_cast<int>(c.intValue)); break;
-        case ScriptCommand::ValueType::Float: PlayerPrefs::SetFloat(c.name, c.floatValue); break;
-        case ScriptCommand::ValueType::String: PlayerPrefs::SetString(c.name, c.value); break;
+        case ScriptCommand::ValueType::Int:
+            PlayerPrefs::SetInt(c.name, static_cast<int>(c.intValue));
+            break;
+        case ScriptCommand::ValueType::Float:
+            PlayerPrefs::SetFloat(c.name, c.floatValue);
+            break;
+        case ScriptCommand::ValueType::String:
+            PlayerPrefs::SetString(c.name, c.value);
+            break;
     }
 }
 
@@ -221,9 +227,8 @@ void ScriptExecutor::RunExpect(const ScriptCommand& c) {
     const auto actual = c.path.Resolve(StateDump::Build());
     std::string why;
     if (Expectation::Check(actual, c.op, c.value, c.valueQuoted, why)) return;
-    std::string message = c.path.text() + " " + ScriptCommand::OpName(c.op) + " " + c.value +
-                          ": actual " + Expectation::Show(actual) + ", expected " + ScriptCommand::OpName(c.op) +
-                          " " + c.value;
+    std::string message = c.path.text() + " " + ScriptCommand::OpName(c.op) + " " + c.value + ": actual " +
+                          Expectation::Show(actual) + ", expected " + ScriptCommand::OpName(c.op) + " " + c.value;
     if (!why.empty()) message += " (" + why + ")";
     Fail(c, message);
 }
@@ -238,16 +243,14 @@ void ScriptExecutor::RunScreenshot(const ScriptCommand& c) {
 }
 
 void ScriptExecutor::Fail(const ScriptCommand& c, const std::string& message) {
-    _err << _script.file << ":" << c.line << ": " << ScriptCommand::KindName(c.kind) << " failed: " << message
-         << '\n'
+    _err << _script.file << ":" << c.line << ": " << ScriptCommand::KindName(c.kind) << " failed: " << message << '\n'
          << std::flush;
     _finished = true;
     _exitCode = 1;
 }
 
 void ScriptExecutor::Warn(const ScriptCommand& c, const std::string& message) {
-    _err << _script.file << ":" << c.line << ": warning: " << ScriptCommand::KindName(c.kind) << " " << message
-         << '\n'
+    _err << _script.file << ":" << c.line << ": warning: " << ScriptCommand::KindName(c.kind) << " " << message << '\n'
          << std::flush;
 }
 

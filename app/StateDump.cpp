@@ -46,7 +46,9 @@ bool EndsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-bool InLiveScene(const Component* c) { return c && !c->destroyPending() && !c->gameObject()->isTemplate(); }
+bool InLiveScene(const Component* c) {
+    return c && !c->destroyPending() && !c->gameObject()->isTemplate();
+}
 }  // namespace
 
 void StateDump::SetSection(const std::string& name, Section section) {
@@ -55,7 +57,9 @@ void StateDump::SetSection(const std::string& name, Section section) {
     if (section) sections.emplace_back(name, std::move(section));
 }
 
-void StateDump::ClearSections() { Sections().clear(); }
+void StateDump::ClearSections() {
+    Sections().clear();
+}
 
 json StateDump::Build() {
     json dump = json::object();
@@ -75,7 +79,9 @@ json StateDump::Build() {
     return dump;
 }
 
-std::string StateDump::Line() { return Build().dump(-1, ' ', false, json::error_handler_t::replace); }
+std::string StateDump::Line() {
+    return Build().dump(-1, ' ', false, json::error_handler_t::replace);
+}
 
 void StateDump::AddGame(json& dump) {
     // FindObjectOfType, not Instance(): a dump must never make a manager.
@@ -123,7 +129,8 @@ void StateDump::AddPanels(json& dump) {
         if (EndsWith(g->name, "Panel")) add(g);
     });
     if (UIManager* ui = FindObjectOfType<UIManager>()) {
-        for (const Ref<GameObject>* field : {&ui->mapPanel, &ui->achievementPanel, &ui->gameplayPanel, &ui->upgradePanel})
+        for (const Ref<GameObject>* field :
+             {&ui->mapPanel, &ui->achievementPanel, &ui->gameplayPanel, &ui->upgradePanel})
             add(field->get());
     }
     dump["panels"] = std::move(panels);

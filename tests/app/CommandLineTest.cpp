@@ -11,8 +11,8 @@ namespace {
 
 TEST(CommandLine, ReadsEveryOption) {
     std::string error;
-    auto cl = CommandLine::Parse({"--headless", "--script", "a.rgs", "--save", "/tmp/s.db", "--data", "data",
-                                  "--seed", "4294967295", "--ads", "declined"},
+    auto cl = CommandLine::Parse({"--headless", "--script", "a.rgs", "--save", "/tmp/s.db", "--data", "data", "--seed",
+                                  "4294967295", "--ads", "declined"},
                                  error);
     ASSERT_TRUE(cl) << error;
     EXPECT_TRUE(cl->headless);

@@ -24,8 +24,7 @@ TEST_P(ExpectationTable, Decides) {
     if (c.actual) actual = json::parse(c.actual);
     std::string why;
     EXPECT_EQ(Expectation::Check(actual, c.op, c.expected, c.quoted, why), c.holds)
-        << (c.actual ? c.actual : "(missing)") << " " << ScriptCommand::OpName(c.op) << " " << c.expected << " "
-        << why;
+        << (c.actual ? c.actual : "(missing)") << " " << ScriptCommand::OpName(c.op) << " " << c.expected << " " << why;
 }
 
 const Case kCases[] = {
@@ -40,7 +39,7 @@ const Case kCases[] = {
     {"10", Op::NotEqual, "10", false, false},
     {"10", Op::Equal, "ten", false, false},
     {"10", Op::NotEqual, "ten", false, false},  // not a number: fails either way
-    {"10", Op::Equal, "10", true, false},        // quoted is text
+    {"10", Op::Equal, "10", true, false},       // quoted is text
     {"3", Op::Less, "4", false, true},
     {"4", Op::Less, "4", false, false},
     {"4", Op::LessEqual, "4", false, true},

@@ -26,9 +26,7 @@ class RunProbe : public Component {
 
 public:
     void Awake() override {
-        Application::AddQuitHook(this, [] {
-            PlayerPrefs::SetInt("quitHooks", PlayerPrefs::GetInt("quitHooks") + 1);
-        });
+        Application::AddQuitHook(this, [] { PlayerPrefs::SetInt("quitHooks", PlayerPrefs::GetInt("quitHooks") + 1); });
     }
     void Start() override {
         PlayerPrefs::SetInt("random", Random::Range(0, 1000000));
@@ -169,8 +167,9 @@ TEST_F(HeadlessRunnerTest, ExitStatusesSayWhatWentWrong) {
     {
         CommandLine cl = Options("frames 1\nfly away\n");
         EXPECT_EQ(Run(cl, Game()), 2);
-        EXPECT_EQ(err.str(), cl.script + ":2: unknown command 'fly' (commands: wait, frames, tap, drag, drag-socket, "
-                                         "press, key, set, now, dump, expect, screenshot, quit)\n");
+        EXPECT_EQ(err.str(), cl.script +
+                                 ":2: unknown command 'fly' (commands: wait, frames, tap, drag, drag-socket, "
+                                 "press, key, set, now, dump, expect, screenshot, quit)\n");
         EXPECT_FALSE(fs::exists(cl.save)) << "nothing runs on a bad script";
     }
     {

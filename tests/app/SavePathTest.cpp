@@ -29,7 +29,11 @@ TEST(SavePath, MakesTheMissingDirectoriesOfTheFile) {
 
     // A file where a directory should be.
     const std::string blocked = (root / "a" / "b" / "save.db" / "x.db").string();
-    { std::FILE* f = std::fopen(file.c_str(), "w"); ASSERT_TRUE(f); std::fclose(f); }
+    {
+        std::FILE* f = std::fopen(file.c_str(), "w");
+        ASSERT_TRUE(f);
+        std::fclose(f);
+    }
     EXPECT_FALSE(SavePath::EnsureParentDirectory(blocked, error));
     EXPECT_NE(error.find("cannot make the directory"), std::string::npos) << error;
     fs::remove_all(root);

@@ -34,8 +34,12 @@ public:
     std::vector<Seen>* seen = nullptr;
     void Update() override {
         Vector3 p = Input::mousePosition();
-        seen->push_back({Time::frameCount(), Input::GetMouseButtonDown(0), Input::GetMouseButton(0),
-                         Input::GetMouseButtonUp(0), {p.x, p.y}, Input::GetKeyDown(KeyCode::Escape),
+        seen->push_back({Time::frameCount(),
+                         Input::GetMouseButtonDown(0),
+                         Input::GetMouseButton(0),
+                         Input::GetMouseButtonUp(0),
+                         {p.x, p.y},
+                         Input::GetKeyDown(KeyCode::Escape),
                          Input::GetKeyUp(KeyCode::Escape)});
     }
 };
@@ -300,15 +304,17 @@ TEST_F(ScriptExecutorTest, TheFirstFailedExpectationStopsTheScriptAndSaysWhy) {
 
 TEST_F(ScriptExecutorTest, ScreenshotGoesToTheWindowOrIsSkippedWithAWarning) {
     EXPECT_EQ(Run("screenshot a.png\nset after int 1\n"), 0);
-    EXPECT_EQ(err.str(), "t.rgs:1: warning: screenshot skipped: a headless run has no window to take a screenshot of\n");
+    EXPECT_EQ(err.str(),
+              "t.rgs:1: warning: screenshot skipped: a headless run has no window to take a screenshot of\n");
     EXPECT_TRUE(PlayerPrefs::HasKey("after"));
 
     std::vector<std::string> taken;
     err.str("");
-    EXPECT_EQ(Run("screenshot a.png\n", [&](const std::string& path, std::string&) {
-                  taken.push_back(path);
-                  return true;
-              }),
+    EXPECT_EQ(Run("screenshot a.png\n",
+                  [&](const std::string& path, std::string&) {
+                      taken.push_back(path);
+                      return true;
+                  }),
               0);
     EXPECT_EQ(taken, std::vector<std::string>{"a.png"});
     EXPECT_EQ(err.str(), "");

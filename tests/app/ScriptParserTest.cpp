@@ -98,9 +98,14 @@ TEST(ScriptParser, EmptyAndCommentOnlyScriptsHaveNoCommands) {
 }
 
 TEST(ScriptParser, ReadsEveryOperator) {
-    const std::pair<const char*, Op> ops[] = {{"==", Op::Equal},       {"!=", Op::NotEqual},     {"<", Op::Less},
-                                              {"<=", Op::LessEqual},   {">", Op::Greater},       {">=", Op::GreaterEqual},
-                                              {"contains", Op::Contains}, {"!contains", Op::NotContains}};
+    const std::pair<const char*, Op> ops[] = {{"==", Op::Equal},
+                                              {"!=", Op::NotEqual},
+                                              {"<", Op::Less},
+                                              {"<=", Op::LessEqual},
+                                              {">", Op::Greater},
+                                              {">=", Op::GreaterEqual},
+                                              {"contains", Op::Contains},
+                                              {"!contains", Op::NotContains}};
     for (const auto& [word, op] : ops) {
         Script s = ParseOk(std::string("expect gold ") + word + " 1");
         ASSERT_EQ(s.commands.size(), 1u);
