@@ -124,7 +124,7 @@ void BM_Collision(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Board board(n, 42);
     rg::Engine::Get().Reset();
-    rg::Physics::SetCellSize(1.4f);
+    rg::Physics::SetCellSize(1.0f);  // the default: one board cell
     for (const Board::Box& b : board.boxes) {
         rg::GameObject* g = rg::GameObject::Create("box");
         g->transform()->SetPosition(b.position);

@@ -49,12 +49,8 @@ public:
     void SetCellSize(float cellSize);
     float cellSize() const { return _cellSize; }
 
-    CellRange RangeOf(Vector3 min, Vector3 max) const {
-        CellRange r;
-        RangeOf(min, max, r);
-        return r;
-    }
-    // The same, written in place (a copy of a freshly built range stalls the store buffer).
+    // The cells a box covers, written in place (a copy of a freshly built range would stall
+    // the store buffer).
     void RangeOf(Vector3 min, Vector3 max, CellRange& r) const {
         for (int k = 0; k < 3; ++k) {
             r.lo[k] = CellOf(min[k] * _inverseCellSize);
