@@ -162,6 +162,9 @@ protected:
         tutorial->TutorialBanner = banner;
         tutorial->TutorialNumber = number;
         tutorial->TutorialSequance = instruction;
+        tutorialRef = tutorial;
+        handRef = hand;
+        bannerRef = banner;
     }
 
     Vector2 ButtonCentre() const { return button->GetComponent<RectTransform>()->GetScreenRect().center(); }
@@ -214,12 +217,6 @@ protected:
     // The on-screen pointer: 0 the pulsing circle, 1 the hand.
     Transform* UiPart(int i) const { return tutorial->transform()->GetChild(i); }
 
-    void Remember() {
-        tutorialRef = tutorial;
-        handRef = hand;
-        bannerRef = banner;
-    }
-
     std::unique_ptr<BoardScene> scene;
     Tutorial* tutorial = nullptr;
     Button* button = nullptr;
@@ -237,7 +234,6 @@ protected:
 
 TEST_F(TutorialTest, TheSixStepsByClicksAndDragsEndTheTutorial) {
     Open();
-    Remember();
     const std::size_t ownListeners = 1;  // the purchase bound in the scene
     GameObject* firstShape = nullptr;
 
@@ -410,8 +406,6 @@ TEST_F(TutorialTest, ADoneTutorialRemovesItselfAtStart) {
         const bool v1 = version == GameVersion::Version1;
         SCOPED_TRACE(v1 ? "Version1" : "Version2");
         Open({.version = version, .tutorialDone = true});
-        Remember();
-        scene->Frames(1);
         EXPECT_FALSE(tutorialRef);
         EXPECT_FALSE(handRef);
         EXPECT_EQ(static_cast<bool>(bannerRef), !v1) << "only Version1 removes the banner";
@@ -479,18 +473,17 @@ TEST_F(TutorialTest, NoLevelTwoShapeOnSocket41NoEnd) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Open(c.setup);
-        Remember();
         WalkToStepSix();
         DragFrom(0, scene->ScreenOf(scene->ShapeIn(kSecond)));
         scene->Run(3);
         EXPECT_EQ(scene->LevelIn(kSecond), c.levelOn41);
         EXPECT_EQ(scene->LevelIn(0), c.levelOn0);
-        EXPECT_TRUE(tutorialRef) << "the tutorial stays";
+        ASSERT_TRUE(tutorialRef) << "the tutorial stays";
         EXPECT_TRUE(handRef);
         EXPECT_FALSE(PlayerPrefs::HasKey(StoredKeys::tutorial));
         EXPECT_FALSE(pipe->spawnable);
         EXPECT_FALSE(button->interactable());
-        EXPECT_FALSE(tutorial->_isSixth);
+        EXPECT_FALSE(tutorialRef->_isSixth);
         scene.reset();
         targets.clear();
     }
