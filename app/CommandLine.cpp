@@ -1,7 +1,10 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+
+#include "app/Bot.h"
 
 namespace rg {
 
@@ -29,12 +32,17 @@ std::string CommandLine::Usage() {
            "  --seed N            seed of the random numbers, 0 to 4294967295 (default 0)\n"
            "  --ads POLICY        simulated advertisements: shown (default), skipped (no\n"
            "                      interstitials) or declined (rewarded ones pay nothing)\n"
+           "  --simulate SECONDS  let a bot play SECONDS of game time without a window and print\n"
+           "                      a JSON summary (on a fresh save unless --save is given)\n"
+           "  --bot NAME          the simulation's player: greedy (default)\n"
+           "  --report DIR        also write summary.json, timeline.csv and gold.svg into DIR\n"
            "\n"
            "Exit status: 0 success, 1 a failed expectation or script step, 2 a bad option or script.\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
     CommandLine cl;
+    bool botGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
@@ -65,6 +73,26 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.seed = n;
+        } else if (a == "--simulate") {
+            std::string v;
+            if (!TakeValue(args, i, v, error)) return std::nullopt;
+            double seconds = 0;
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), seconds);
+            if (ec != std::errc() || p != v.data() + v.size() || !std::isfinite(seconds) || seconds <= 0 ||
+                seconds > kMaxSimulatedSeconds) {
+                error = "option --simulate expects game seconds above 0 and at most 100000000, not '" + v + "'";
+                return std::nullopt;
+            }
+            cl.simulate = seconds;
+        } else if (a == "--bot") {
+            if (!TakeValue(args, i, cl.bot, error)) return std::nullopt;
+            if (!Bot::Exists(cl.bot)) {
+                error = "option --bot expects " + Bot::NameList() + ", not '" + cl.bot + "'";
+                return std::nullopt;
+            }
+            botGiven = true;
+        } else if (a == "--report") {
+            if (!TakeValue(args, i, cl.report, error)) return std::nullopt;
         } else if (!a.empty() && a[0] != '-') {
             error = "unexpected argument '" + a + "' (options begin with --)";
             return std::nullopt;
@@ -73,7 +101,15 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             return std::nullopt;
         }
     }
-    if (cl.headless && cl.script.empty() && !cl.help && !cl.version) {
+    if (cl.simulate && !cl.script.empty()) {
+        error = "--simulate and --script cannot be used together";
+        return std::nullopt;
+    }
+    if (!cl.simulate && (botGiven || !cl.report.empty())) {
+        error = std::string(botGiven ? "--bot" : "--report") + " needs --simulate SECONDS";
+        return std::nullopt;
+    }
+    if (cl.headless && cl.script.empty() && !cl.simulate && !cl.help && !cl.version) {
         error = "--headless needs --script FILE";
         return std::nullopt;
     }

@@ -17,6 +17,11 @@ struct CommandLine {
     std::string data;
     std::optional<std::uint32_t> seed;
     std::string ads;  // empty (the default, shown), "shown", "skipped" or "declined"
+    std::optional<double> simulate;  // game seconds for the bot to play
+    std::string bot = "greedy";
+    std::string report;  // directory of the simulation report
+
+    static constexpr double kMaxSimulatedSeconds = 1e8;
 
     // Parses argv; on a bad option returns nullopt and sets error to a one-line message.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

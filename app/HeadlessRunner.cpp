@@ -30,6 +30,19 @@ SimulatedAds::Policy HeadlessRunner::AdsPolicy(const std::string& name) {
     return policy;
 }
 
+namespace {
+// The script executor as a driver of the runner.
+class ScriptDriver final : public HeadlessRunner::Driver {
+public:
+    ScriptDriver(Script script, std::ostream& out, std::ostream& err) : _executor(std::move(script), out, err) {}
+    bool BeforeFrame() override { return _executor.BeforeFrame(); }
+    int exitCode() const override { return _executor.exitCode(); }
+
+private:
+    ScriptExecutor _executor;
+};
+}  // namespace
+
 int HeadlessRunner::Run(const CommandLine& options, std::ostream& out, std::ostream& err) {
     std::string error;
     auto script = ScriptParser::Load(options.script, error);
@@ -37,6 +50,17 @@ int HeadlessRunner::Run(const CommandLine& options, std::ostream& out, std::ostr
         err << error << '\n';
         return 2;
     }
+    // A clock fixed by the script is the run's own; the real clock comes back after it.
+    const bool fixesClock = std::any_of(script->commands.begin(), script->commands.end(),
+                                        [](const ScriptCommand& c) { return c.kind == ScriptCommand::Kind::Now; });
+    ScriptDriver driver(std::move(*script), out, err);
+    const int status = Run(options, driver, err);
+    if (fixesClock) DateTime::SetNowOverride(std::nullopt);
+    return status;
+}
+
+int HeadlessRunner::Run(const CommandLine& options, Driver& driver, std::ostream& err) {
+    std::string error;
     if (!options.data.empty() && !std::filesystem::is_directory(options.data)) {
         err << "rollgold: --data: '" << options.data << "' is not a directory\n";
         return 2;
@@ -75,17 +99,14 @@ int HeadlessRunner::Run(const CommandLine& options, std::ostream& out, std::ostr
     if (!_buildList.empty()) SceneManager::LoadScene(0);
     Engine::Get().Step(0);
 
-    // A clock fixed by the script is the run's own; the real clock comes back after it.
-    const bool fixesClock = std::any_of(script->commands.begin(), script->commands.end(),
-                                        [](const ScriptCommand& c) { return c.kind == ScriptCommand::Kind::Now; });
-    ScriptExecutor executor(std::move(*script), out, err);
-    while (!Application::quitRequested() && executor.BeforeFrame()) Engine::Get().Step(kFrameSeconds);
+    while (!Application::quitRequested() && driver.BeforeFrame()) Engine::Get().Step(kFrameSeconds);
+    driver.OnStop();
 
     // Quit as the game expects: the hooks with the scene alive, then the scene goes (its
     // disable and destroy steps may still write), then the store is flushed.
     Application::RunQuitHooks();
     Engine::Get().Reset(false);
-    int status = executor.exitCode();
+    int status = driver.exitCode();
     if (!PlayerPrefs::Save()) {
         err << "rollgold: the save file '" << savePath << "' could not be written\n";
         if (status == 0) status = 1;
@@ -95,7 +116,6 @@ int HeadlessRunner::Run(const CommandLine& options, std::ostream& out, std::ostr
     Ads::Set(nullptr);
     PlayerPrefs::SetStore(nullptr);
     SceneManager::SetBuildList({});
-    if (fixesClock) DateTime::SetNowOverride(std::nullopt);
     return status;
 }
 

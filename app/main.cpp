@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -6,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/GameScenes.h"
 #include "app/HeadlessRunner.h"
+#include "app/Simulator.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -23,6 +26,9 @@ int main(int argc, char** argv) {
         std::printf("rollgold %s\n", ROLLGOLD_VERSION);
         return 0;
     }
+    if (cl->simulate)
+        return rg::Simulator::Run(*cl, rg::GameScenes::BuildList(cl->data), std::cout, std::cerr,
+                                  ::isatty(STDERR_FILENO));
     if (cl->headless) return rg::HeadlessRunner(rg::GameScenes::BuildList(cl->data)).Run(*cl, std::cout, std::cerr);
     std::fprintf(stderr, "rollgold: the window is not built yet; use --headless --script FILE\n");
     return 1;

@@ -84,6 +84,8 @@ public:
     virtual void RemapRefs(const RefRemap& /*remap*/) {}
 
     bool destroyPending() const { return _destroyPending; }
+    // Its start step has run.
+    bool started() const { return _started; }
 
 private:
     friend class GameObject;

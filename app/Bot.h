@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace rg {
+
+class BotHand;
+
+// What a bot did at one decision tick.
+enum class BotMove {
+    Wait,      // nothing can be done now: no level yet, a drag or a load in progress
+    Idle,      // nothing affordable to buy and nothing to merge
+    Tutorial,  // a step of the tutorial
+    Merge,     // dragged a shape onto an equal one
+    BuyShape,
+    BuyBall,
+    BuyIncome,
+    BuyLevel,   // bought the next level
+    NextLevel,  // moved on to a level bought before
+    Blocked,    // the wanted button was covered or off the screen
+};
+
+// A player of the simulation. Every decision tick it looks at the game objects and may start
+// one gesture with the hand; it never changes the game directly.
+class Bot {
+public:
+    virtual ~Bot() = default;
+    virtual const char* name() const = 0;
+    // Looks at the game and starts at most one gesture (the hand is free when called).
+    virtual BotMove Decide(BotHand& hand) = 0;
+
+    // The bot of that name, or nullptr.
+    static std::unique_ptr<Bot> Create(const std::string& name);
+    static bool Exists(const std::string& name);
+    // The names for a message: "greedy".
+    static std::string NameList();
+    static const char* MoveName(BotMove move);
+};
+
+}  // namespace rg

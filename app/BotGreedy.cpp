@@ -1,0 +1,180 @@
+#include "app/BotGreedy.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "app/BotHand.h"
+#include "balls/AddBall.h"
+#include "board/DragManager.h"
+#include "board/MergeManager.h"
+#include "board/ObjectManager.h"
+#include "board/ObjectSpawn.h"
+#include "core/GameManager.h"
+#include "core/StoredKeys.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/LayerMask.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneQuery.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/ui/Button.h"
+#include "screens/Tutorial.h"
+#include "screens/UIManager.h"
+#include "upgrades/Income.h"
+
+namespace rg {
+
+namespace {
+// The live component behind the handle, found again in the loaded scenes once it is gone.
+// FindObjectOfType, never Instance(): a bot must not make managers.
+template <class T>
+T* Find(Ref<T>& ref) {
+    if (!ref) ref = FindObjectOfType<T>();
+    T* t = ref.get();
+    return t && !t->destroyPending() ? t : nullptr;
+}
+
+GameObject* FirstChild(const GameObject* g) {
+    return g && g->ChildCount() > 0 ? g->ChildObject(0) : nullptr;
+}
+
+GameObject* At(const std::vector<Ref<GameObject>>& list, int index) {
+    return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)].get() : nullptr;
+}
+}  // namespace
+
+bool BotGreedy::Pickable(const GameObject* shape) {
+    static const int ignoreRaycast = LayerMask::NameToLayer("Ignore Raycast");
+    if (!shape || !shape->activeInHierarchy() || !shape->ParentObject()) return false;
+    if (shape->layer == ignoreRaycast || !shape->GetComponent<ObjectManager>()) return false;
+    const auto* collider = shape->GetComponent<Collider>();
+    return collider && collider->enabled();
+}
+
+Vector3 BotGreedy::GripPoint(const GameObject* shape) {
+    if (const auto* collider = shape->GetComponent<Collider>()) {
+        const Aabb b = collider->bounds();
+        return (b.min + b.max) * 0.5f;
+    }
+    return shape->transform()->position();
+}
+
+Vector3 BotGreedy::DropPoint(const GameObject* socket) {
+    const GameObject* shape = FirstChild(socket);
+    return shape ? GripPoint(shape) : socket->transform()->position();
+}
+
+bool BotGreedy::Pressable(const Button* button) {
+    return button && button->isActiveAndEnabled() && !button->destroyPending() && button->IsInteractableInHierarchy();
+}
+
+BotMove BotGreedy::Decide(BotHand& hand) {
+    if (SceneManager::pendingLoad() >= 0) return BotMove::Wait;
+    GameManager* gm = Find(_gm);
+    if (!gm || !gm->started()) return BotMove::Wait;
+    if (DragManager* dm = Find(_dm); dm && (dm->isDragging() || dm->objectToMove)) return BotMove::Wait;
+
+    if (!PlayerPrefs::HasKey(StoredKeys::tutorial)) {
+        Tutorial* tutorial = Find(_tutorial);
+        // Without the tutorial's end nothing can be bought; a level without one is left alone.
+        return tutorial ? FollowTutorial(*tutorial, hand) : BotMove::Idle;
+    }
+    const BotMove merged = TryMerge(*gm, hand);
+    if (merged != BotMove::Wait) return merged;
+    return TryBuy(*gm, hand);
+}
+
+BotMove BotGreedy::FollowTutorial(Tutorial& tutorial, BotHand& hand) {
+    GameObject* landing = At(tutorial.sockets, Tutorial::kLandingSocket);
+    if (GameObject* shape = FirstChild(landing)) {
+        // The new shape goes to the first marked socket, and after that to the second one
+        // (onto the shape standing there, the last time).
+        if (!Pickable(shape)) return BotMove::Wait;
+        GameObject* target = At(tutorial.sockets, tutorial._isThird ? Tutorial::kSecondTarget : Tutorial::kFirstTarget);
+        if (!target) return BotMove::Idle;
+        return hand.Drag(GripPoint(shape), DropPoint(target)) ? BotMove::Tutorial : BotMove::Blocked;
+    }
+    Button* buy = tutorial.spawnButton.get();
+    if (!Pressable(buy)) return BotMove::Wait;
+    return hand.Click(buy) ? BotMove::Tutorial : BotMove::Blocked;
+}
+
+BotMove BotGreedy::TryMerge(GameManager& gm, BotHand& hand) {
+    MergeManager* merge = Find(_merge);
+    if (!merge) return BotMove::Wait;
+    UIManager* ui = Find(_ui);
+    const ObjectSpawn* spawn = ui ? ui->_objSpawn.get() : nullptr;
+
+    struct Candidate {
+        int level;
+        int order;  // the socket's place in the purchase order
+        GameObject* shape;
+    };
+    std::vector<Candidate> shapes;
+    shapes.reserve(gm.objects.size());
+    for (const Ref<GameObject>& ref : gm.objects) {
+        GameObject* shape = ref.get();
+        if (!Pickable(shape)) continue;
+        const int level = shape->GetComponent<ObjectManager>()->level;
+        // Shapes whose merge gives no higher level are left as they are.
+        const GameObject* result = merge->Merge(shape);
+        const auto* resultRecord = result ? result->GetComponent<ObjectManager>() : nullptr;
+        if (!resultRecord || resultRecord->level <= level) continue;
+        int order = std::numeric_limits<int>::max();
+        if (spawn) {
+            const GameObject* socket = shape->ParentObject();
+            for (std::size_t i = 0; i < spawn->sockets.size(); ++i)
+                if (spawn->sockets[i].get() == socket) order = static_cast<int>(i);
+        }
+        shapes.push_back({level, order, shape});
+    }
+    std::sort(shapes.begin(), shapes.end(), [](const Candidate& a, const Candidate& b) {
+        return a.level != b.level ? a.level < b.level : a.order < b.order;
+    });
+    // The lowest pair first; the later shape goes onto the earlier one, so the early sockets
+    // stay filled and new shapes land at the back.
+    for (std::size_t i = 0; i + 1 < shapes.size(); ++i) {
+        if (shapes[i].level != shapes[i + 1].level) continue;
+        if (hand.Drag(GripPoint(shapes[i + 1].shape), GripPoint(shapes[i].shape))) return BotMove::Merge;
+    }
+    return BotMove::Wait;
+}
+
+BotMove BotGreedy::TryBuy(GameManager& gm, BotHand& hand) {
+    UIManager* ui = Find(_ui);
+    if (!ui) return BotMove::Idle;
+
+    Button* next = ui->_nextLevelButton.get();
+    if (Pressable(next)) {
+        if (gm.curLevel == gm.unlockedLevel && gm.baseCash >= gm.nextLevelPrice)
+            return hand.Click(next) ? BotMove::BuyLevel : BotMove::Blocked;
+        // A level bought before but not played yet; past the last level everything is open
+        // and the bot stays where it is.
+        if (gm.curLevel < gm.unlockedLevel && gm.unlockedLevel <= gm.maxLevel)
+            return hand.Click(next) ? BotMove::NextLevel : BotMove::Blocked;
+    }
+
+    struct Offer {
+        BotMove move;
+        const UpgradeBase* upgrade;
+        Button* button;
+        bool open;
+    };
+    const ObjectSpawn* spawn = ui->_objSpawn.get();
+    const Offer offers[] = {
+        {BotMove::BuyShape, spawn, ui->_spawnObjectButton.get(), spawn && spawn->Spawnable()},
+        {BotMove::BuyBall, ui->_addBall.get(), ui->_spawnBallButton.get(), true},
+        {BotMove::BuyIncome, ui->_inc.get(), ui->_incomeButton.get(),
+         GameManager::gameVersion == GameVersion::Version1},
+    };
+    const Offer* best = nullptr;
+    for (const Offer& o : offers) {
+        if (!o.open || !o.upgrade || o.upgrade->destroyPending() || o.upgrade->IsMaxLevel()) continue;
+        if (!Pressable(o.button) || o.upgrade->CurrentPrice() > gm.baseCash) continue;
+        if (!best || o.upgrade->CurrentPrice() < best->upgrade->CurrentPrice()) best = &o;
+    }
+    if (!best) return BotMove::Idle;
+    return hand.Click(best->button) ? best->move : BotMove::Blocked;
+}
+
+}  // namespace rg

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/Bot.h"
+#include "platform/math/Vector3.h"
+#include "platform/scene/Ref.h"
+
+namespace rg {
+
+class Button;
+class DragManager;
+class GameManager;
+class GameObject;
+class MergeManager;
+class ObjectSpawn;
+class Tutorial;
+class UIManager;
+
+// The greedy player. At each tick: during the tutorial it follows the tutorial's steps (press
+// the buy button, drag the new shape to the marked socket); afterwards it merges two equal
+// shapes when it can (the lowest level first), else buys the next level when affordable,
+// else the cheapest affordable of a shape (while a socket is free), a ball and income.
+class BotGreedy final : public Bot {
+public:
+    const char* name() const override { return "greedy"; }
+    BotMove Decide(BotHand& hand) override;
+
+    // A shape the pointer ray can reach and pick up: listed, seated in a socket, grown and
+    // with its own collider enabled.
+    static bool Pickable(const GameObject* shape);
+    // Where a finger presses to pick the shape up: the middle of its collider as it stands.
+    static Vector3 GripPoint(const GameObject* shape);
+    // Where a finger lets a dragged shape go over a socket: on the shape standing there, else
+    // on the socket.
+    static Vector3 DropPoint(const GameObject* socket);
+    // A button that a click could press: shown and interactable.
+    static bool Pressable(const Button* button);
+
+private:
+    BotMove FollowTutorial(Tutorial& tutorial, BotHand& hand);
+    // Merge, or Wait when no pair of equal shapes can be dragged.
+    BotMove TryMerge(GameManager& gm, BotHand& hand);
+    BotMove TryBuy(GameManager& gm, BotHand& hand);
+
+    Ref<GameManager> _gm;
+    Ref<UIManager> _ui;
+    Ref<DragManager> _dm;
+    Ref<MergeManager> _merge;
+    Ref<Tutorial> _tutorial;
+};
+
+}  // namespace rg

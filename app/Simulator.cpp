@@ -1,0 +1,177 @@
+#include "app/Simulator.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <ostream>
+
+#include "app/ReportWriter.h"
+#include "core/GameManager.h"
+#include "core/StoredKeys.h"
+#include "platform/ads/Ads.h"
+#include "platform/ads/SimulatedAds.h"
+#include "platform/scene/Time.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SqliteStore.h"
+
+namespace rg {
+
+namespace fs = std::filesystem;
+
+namespace {
+void RemoveSave(const std::string& path) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(path + suffix, ec);
+    fs::remove(SqliteStore::BackupPath(path), ec);
+}
+
+// A save file of its own for a run without --save, so a simulation starts from a fresh
+// install and never touches the player's save.
+std::string TemporarySave() {
+    static std::atomic<int> counter{0};
+    std::error_code ec;
+    fs::path dir = fs::temp_directory_path(ec);
+    if (ec) dir = "/tmp";
+    return (dir / ("rollgold-simulation-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".db"))
+        .string();
+}
+}  // namespace
+
+Simulator::Simulator(std::unique_ptr<Bot> bot, const Options& options, std::ostream& err)
+    : _bot(std::move(bot)),
+      _options(options),
+      _err(err),
+      _progress(err, options.seconds, options.terminal),
+      _moves(static_cast<std::size_t>(BotMove::Blocked) + 1, 0) {}
+
+bool Simulator::BeforeFrame() {
+    if (!_begun) {
+        _begun = true;
+        _ledger.Begin();
+        _nextTick = Time::time();
+    } else {
+        _ledger.Observe();
+    }
+    const double now = Time::time();
+    if (now >= _options.seconds - 1e-9) return false;
+    if (now > _lastTime) {
+        _lastTime = now;
+        _stalled = 0;
+    } else if (++_stalled > kStalledFrames) {
+        _err << "rollgold: game time has stood still for " << kStalledFrames << " frames at " << now
+             << " s (time scale " << Time::timeScale() << "); the simulation stops\n";
+        _exitCode = 1;
+        return false;
+    }
+    _progress.Update(now);
+    ++_frames;
+
+    if (!_hand.busy() && now >= _nextTick - 1e-9) {
+        const BotMove move = _bot->Decide(_hand);
+        ++_moves[static_cast<std::size_t>(move)];
+        if (move != BotMove::Wait && move != BotMove::Idle) _acts.push_back({now, move});
+        _ledger.Decided(move, now);
+        // Ticks keep to the half-second grid; a gesture that outlasts one takes the next at once.
+        while (_nextTick <= now + 1e-9) _nextTick += kTickSeconds;
+    }
+    _hand.BeforeFrame();
+    return true;
+}
+
+void Simulator::OnStop() {
+    _hand.Cancel();
+    _ledger.End();
+    _progress.Finish(Time::time());
+    Summarise();
+}
+
+void Simulator::Summarise() {
+    using json = nlohmann::ordered_json;
+    const GameManager* gm = _ledger.game();
+    const SimulatorLedger::Board board = SimulatorLedger::BoardOf(gm);
+    json s = json::object();
+    s["gameSeconds"] = Time::time();
+    s["frames"] = _frames;
+    s["bot"] = _bot ? _bot->name() : "";
+    s["seed"] = _options.seed;
+    s["gold"] = gm ? gm->baseCash : PlayerPrefs::GetFloat(StoredKeys::gold, 0);
+    s["totalEarned"] = _ledger.totalEarned();
+    s["curLevel"] = gm ? gm->curLevel : PlayerPrefs::GetInt(StoredKeys::curLevel, 1);
+    s["unlockedLevel"] = gm ? gm->unlockedLevel : PlayerPrefs::GetInt(StoredKeys::unlockedLevel, 1);
+    json levels = json::array();
+    for (const auto& t : _ledger.levelTimes()) levels.push_back({{"level", t.level}, {"seconds", t.seconds}});
+    s["levelTimes"] = std::move(levels);
+    s["shapes"] = board.shapes;
+    s["maxShapeLevel"] = board.maxShapeLevel;
+    s["balls"] = board.balls;
+    s["purchases"] = {{"shapes", _ledger.shapePurchases()},
+                      {"balls", _ledger.ballPurchases()},
+                      {"income", _ledger.incomePurchases()},
+                      {"levels", static_cast<int>(_ledger.levelTimes().size())}};
+    s["merges"] = _ledger.merges();
+    json ads = {{"interstitialsRequested", 0}, {"interstitialsShown", 0}, {"rewardedShown", 0}};
+    if (const auto* simulated = dynamic_cast<const SimulatedAds*>(&Ads::Get())) {
+        ads["interstitialsRequested"] = simulated->stats().interstitialsRequested;
+        ads["interstitialsShown"] = simulated->stats().interstitialsShown;
+        ads["rewardedShown"] = simulated->stats().rewardedShown;
+    }
+    s["ads"] = std::move(ads);
+    s["tutorialDone"] = PlayerPrefs::HasKey(StoredKeys::tutorial);
+    s["tutorialSeconds"] = _ledger.tutorialSeconds() >= 0 ? json(_ledger.tutorialSeconds()) : json(nullptr);
+    s["longestIdleSeconds"] = _ledger.longestIdleSeconds();
+    s["clicks"] = _hand.clicks();
+    s["drags"] = _hand.drags();
+    s["blocked"] = _moves[static_cast<std::size_t>(BotMove::Blocked)];
+    _summary = std::move(s);
+}
+
+int Simulator::Run(const CommandLine& options, std::vector<SceneManager::Entry> buildList, std::ostream& out,
+                   std::ostream& err, bool errIsTerminal) {
+    if (!options.simulate) {
+        err << "rollgold: no --simulate SECONDS given\n";
+        return 2;
+    }
+    std::unique_ptr<Bot> bot = Bot::Create(options.bot);
+    if (!bot) {
+        err << "rollgold: option --bot expects " << Bot::NameList() << ", not '" << options.bot << "'\n";
+        return 2;
+    }
+    if (!options.report.empty()) {
+        std::error_code ec;
+        fs::create_directories(options.report, ec);
+        if (ec || !fs::is_directory(options.report)) {
+            err << "rollgold: --report: cannot make the directory '" << options.report << "'"
+                << (ec ? ": " + ec.message() : std::string()) << '\n';
+            return 2;
+        }
+    }
+
+    CommandLine run = options;
+    const bool temporary = options.save.empty();
+    if (temporary) {
+        run.save = TemporarySave();
+        RemoveSave(run.save);
+    }
+    Options o;
+    o.seconds = *options.simulate;
+    o.seed = options.seed.value_or(0);
+    o.terminal = errIsTerminal;
+    Simulator simulator(std::move(bot), o, err);
+    int status = HeadlessRunner(std::move(buildList)).Run(run, simulator, err);
+    if (temporary) RemoveSave(run.save);
+    if (status == 2) return status;
+
+    out << simulator.summary().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n'
+        << std::flush;
+    if (!options.report.empty()) {
+        std::string error;
+        if (!ReportWriter::Write(options.report, simulator.summary(), simulator.ledger(), error)) {
+            err << "rollgold: --report: " << error << '\n';
+            if (status == 0) status = 1;
+        }
+    }
+    return status;
+}
+
+}  // namespace rg
