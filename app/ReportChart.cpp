@@ -34,7 +34,8 @@ std::vector<double> ReportChart::Ticks(double max, int count) {
     if (!(max > 0) || !std::isfinite(max)) max = 1;
     const double rough = max / std::max(1, count);
     const double magnitude = std::pow(10, std::floor(std::log10(rough)));
-    const double residual = rough / magnitude;
+    // A hair over a round step is that step.
+    const double residual = rough / magnitude * (1 - 1e-6);
     const double step = (residual > 5 ? 10 : residual > 2 ? 5 : residual > 1 ? 2 : 1) * magnitude;
     std::vector<double> ticks;
     for (int i = 0;; ++i) {
