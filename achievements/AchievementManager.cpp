@@ -89,17 +89,17 @@ std::vector<AchievementSaveEntry> ReadEntriesLeniently(const std::string& text, 
     std::string error;
     std::optional<nlohmann::ordered_json> doc = Json::Parse(text, &error);
     if (!doc) {
-        problems.push_back("is not valid JSON (" + error + ")");
+        problems.push_back("not valid JSON (" + error + ")");
         return entries;
     }
     if (!doc->is_object()) {
-        problems.push_back(std::string("is not an object but ") + doc->type_name());
+        problems.push_back(std::string("not an object (found ") + doc->type_name() + ")");
         return entries;
     }
     auto it = doc->find("entries");
     if (it == doc->end()) return entries;
     if (!it->is_array()) {
-        problems.push_back(std::string("has \"entries\" that is not an array but ") + it->type_name());
+        problems.push_back(std::string("\"entries\" is not a list (found ") + it->type_name() + ")");
         return entries;
     }
     for (std::size_t i = 0; i < it->size(); ++i) {
@@ -166,7 +166,7 @@ void AchievementManager::LoadAchievementProgress() {
     for (const AchievementSaveEntry& entry : entries) {
         std::shared_ptr<Achievement> a = FindAchievement(entry.title);
         if (!a) {
-            problems.push_back("unknown title \"" + entry.title + "\" skipped");
+            problems.push_back("unknown title \"" + entry.title + "\" ignored");
             continue;
         }
         a->SetAchieved(entry.isAchieved);
@@ -178,10 +178,10 @@ void AchievementManager::LoadAchievementProgress() {
 
     // One line for the whole record; the stored text is left as it is until the next save.
     constexpr std::size_t kListed = 3;
-    std::string line = "AchievementManager: the stored \"" + AchievementSaveKey + "\" ";
+    std::string line = "AchievementManager: stored record \"" + AchievementSaveKey + "\": ";
     for (std::size_t i = 0; i < problems.size() && i < kListed; ++i) line += (i ? "; " : "") + problems[i];
     if (problems.size() > kListed) line += "; and " + std::to_string(problems.size() - kListed) + " more";
-    line += ". Progress of " + std::to_string(applied) + " achievements was applied, the rest starts fresh.";
+    line += ". Kept the progress of " + std::to_string(applied) + " achievements; the others start fresh.";
     Log::Error(line);
 }
 
