@@ -186,6 +186,7 @@ struct CorruptCase {
     std::vector<std::string> kept;
     const char* reason;
 };
+void PrintTo(const CorruptCase& c, std::ostream* os) { *os << c.name; }
 
 class AchievementCorruptRecordTest : public AchievementsTest, public ::testing::WithParamInterface<CorruptCase> {};
 
