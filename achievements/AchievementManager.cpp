@@ -25,6 +25,7 @@ struct CatalogueRow {
 };
 
 // The catalogue in panel order. Every row needs one event.
+// clang-format off
 constexpr std::array<CatalogueRow, 47> kCatalogue{{
     {"Discover Shape 1", 0, 100},
     {"Discover Shape 2", 1, 200},
@@ -74,6 +75,7 @@ constexpr std::array<CatalogueRow, 47> kCatalogue{{
     {"Discover Level 5", 23, 400},
     {"Discover Last Level", 23, 500},
 }};
+// clang-format on
 
 // The two series, as index ranges of the catalogue (first and last step).
 constexpr std::array<std::array<int, 2>, 2> kSeries{{{23, 41}, {42, 45}}};

@@ -14,8 +14,8 @@ class AchievementPanel : public Component {
     RG_COMPONENT(AchievementPanel)
 
 public:
-    Ref<AchievementPanelItem> panelItemTemplate;  // every row is a copy of it
-    Ref<GameObject> contentContainer;             // the rows' parent
+    Ref<AchievementPanelItem> panelItemTemplate;        // every row is a copy of it
+    Ref<GameObject> contentContainer;                   // the rows' parent
     std::vector<Ref<AchievementPanelItem>> panelItems;  // the rows now, in creation order
 
     // Replaces every row by new rows for the manager's current achievements.

@@ -7,7 +7,9 @@
 
 namespace rg {
 
-void AchievementReciverAddBall::Awake() { achievementManager = AchievementManager::Instance(); }
+void AchievementReciverAddBall::Awake() {
+    achievementManager = AchievementManager::Instance();
+}
 
 void AchievementReciverAddBall::OnEnable() {
     Ref<AchievementReciverAddBall> self(this);

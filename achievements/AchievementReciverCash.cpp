@@ -12,6 +12,7 @@ struct Threshold {
     double amount;
     const char* title;
 };
+// clang-format off
 constexpr std::array<Threshold, 19> kThresholds{{
     {100, "Earn $100"},
     {1000, "Earn $1K"},
@@ -33,9 +34,12 @@ constexpr std::array<Threshold, 19> kThresholds{{
     {1000000000, "Earn $1B"},
     {2000000000, "Earn $2B"},
 }};
+// clang-format on
 }  // namespace
 
-void AchievementReciverCash::Awake() { achievementManager = AchievementManager::Instance(); }
+void AchievementReciverCash::Awake() {
+    achievementManager = AchievementManager::Instance();
+}
 
 void AchievementReciverCash::OnEnable() {
     Ref<AchievementReciverCash> self(this);

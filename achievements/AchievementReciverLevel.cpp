@@ -7,7 +7,9 @@
 
 namespace rg {
 
-void AchievementReciverLevel::Awake() { achievementManager = AchievementManager::Instance(); }
+void AchievementReciverLevel::Awake() {
+    achievementManager = AchievementManager::Instance();
+}
 
 void AchievementReciverLevel::OnEnable() {
     Ref<AchievementReciverLevel> self(this);

@@ -8,7 +8,9 @@
 
 namespace rg {
 
-void AchievementReciverShape::Awake() { achievementManager = AchievementManager::Instance(); }
+void AchievementReciverShape::Awake() {
+    achievementManager = AchievementManager::Instance();
+}
 
 void AchievementReciverShape::OnEnable() {
     Ref<AchievementReciverShape> self(this);

@@ -34,11 +34,16 @@ TEST_F(AchievementCatalogueTest, FreshCatalogueHoldsTheRowsInOrderWithTheirIcons
         const auto* gold = dynamic_cast<const AchievementGoldReward*>(a.Reward());
         ASSERT_NE(gold, nullptr);
         std::int32_t expected = 0;
-        if (i < 14) expected = 100 * static_cast<std::int32_t>(i + 1);               // shape N: 100 N
-        else if (i < 23) expected = 100 * static_cast<std::int32_t>(i - 14 + 2);     // ball N: 100 N
-        else if (i < 42) expected = static_cast<std::int32_t>(kMoneyAmounts[i - 23]);  // the titled amount
-        else if (i < 46) expected = 100 * static_cast<std::int32_t>(i - 42 + 1);     // level N: 100 (N - 1)
-        else expected = 500;
+        if (i < 14)
+            expected = 100 * static_cast<std::int32_t>(i + 1);  // shape N: 100 N
+        else if (i < 23)
+            expected = 100 * static_cast<std::int32_t>(i - 14 + 2);  // ball N: 100 N
+        else if (i < 42)
+            expected = static_cast<std::int32_t>(kMoneyAmounts[i - 23]);  // the titled amount
+        else if (i < 46)
+            expected = 100 * static_cast<std::int32_t>(i - 42 + 1);  // level N: 100 (N - 1)
+        else
+            expected = 500;
         EXPECT_EQ(gold->GetGoldAmount(), expected);
     }
 }

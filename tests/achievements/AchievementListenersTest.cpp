@@ -27,7 +27,9 @@ struct EventCase {
     std::function<void()> raise;
     std::vector<std::string> reported;  // in report order
 };
-void PrintTo(const EventCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EventCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AchievementListenerEventTest : public AchievementsTest, public ::testing::WithParamInterface<EventCase> {};
 
@@ -38,7 +40,9 @@ TEST_P(AchievementListenerEventTest, ReportsTheTitlesOfItsTable) {
     EXPECT_EQ(Reports(store.flushedRecords), GetParam().reported);
 }
 
-std::vector<std::string> MoneyUpTo(std::size_t n) { return {kMoneyTitles.begin(), kMoneyTitles.begin() + n}; }
+std::vector<std::string> MoneyUpTo(std::size_t n) {
+    return {kMoneyTitles.begin(), kMoneyTitles.begin() + n};
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AchievementListenerEventTest,

@@ -116,8 +116,9 @@ TEST_F(AchievementManagerTest, EverySaveWritesTheWholeRecordInCatalogueOrderAndF
     bool first = true;
     for (const std::string& t : CatalogueTitles()) {
         const bool on = t == "Discover Shape 2";
-        expected += std::string(first ? "" : ",") + "{\"title\":\"" + t + "\",\"isAchieved\":" +
-                    (on ? "true" : "false") + ",\"isRewarded\":false,\"currentCount\":" + (on ? "1" : "0") + "}";
+        expected += std::string(first ? "" : ",") + "{\"title\":\"" + t +
+                    "\",\"isAchieved\":" + (on ? "true" : "false") +
+                    ",\"isRewarded\":false,\"currentCount\":" + (on ? "1" : "0") + "}";
         first = false;
     }
     expected += "]}";
@@ -186,7 +187,9 @@ struct CorruptCase {
     std::vector<std::string> kept;
     const char* reason;
 };
-void PrintTo(const CorruptCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CorruptCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AchievementCorruptRecordTest : public AchievementsTest, public ::testing::WithParamInterface<CorruptCase> {};
 

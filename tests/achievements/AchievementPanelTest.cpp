@@ -20,10 +20,18 @@ protected:
     }
 };
 
-std::string TitleOf(const AchievementPanelItem* row) { return row->titleTexts[0]->text(); }
-std::string RewardOf(const AchievementPanelItem* row) { return row->goldEarnedTexts[0]->text(); }
-bool Enabled(const AchievementPanelItem* row) { return row->claimButton->interactable(); }
-std::string ButtonSprite(const AchievementPanelItem* row) { return row->claimButton->image()->sprite; }
+std::string TitleOf(const AchievementPanelItem* row) {
+    return row->titleTexts[0]->text();
+}
+std::string RewardOf(const AchievementPanelItem* row) {
+    return row->goldEarnedTexts[0]->text();
+}
+bool Enabled(const AchievementPanelItem* row) {
+    return row->claimButton->interactable();
+}
+std::string ButtonSprite(const AchievementPanelItem* row) {
+    return row->claimButton->image()->sprite;
+}
 bool RewardedLook(const AchievementPanelItem* row) {
     return !row->achievementPanels[0]->activeSelf() && row->achievementPanels[1]->activeSelf();
 }

@@ -17,7 +17,9 @@ struct KeysCase {
     std::vector<std::vector<KeyCode>> frames;
     const char* shown;
 };
-void PrintTo(const KeysCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const KeysCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AchievementDebugKeysTest : public ::testing::TestWithParam<KeysCase> {
 protected:

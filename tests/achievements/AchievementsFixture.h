@@ -35,13 +35,12 @@
 namespace rg::test {
 
 inline const std::array<std::string, 19> kMoneyTitles{
-    "Earn $100",  "Earn $1K",   "Earn $10K",  "Earn $50K",  "Earn $100K", "Earn $250K", "Earn $500K",
-    "Earn $1M",   "Earn $2M",   "Earn $5M",   "Earn $10M",  "Earn $20M",  "Earn $50M",  "Earn $100M",
-    "Earn $250M", "Earn $500M", "Earn $750M", "Earn $1B",   "Earn $2B"};
-inline const std::array<double, 19> kMoneyAmounts{100,      1000,      10000,     50000,     100000,
-                                                  250000,   500000,    1000000,   2000000,   5000000,
-                                                  10000000, 20000000,  50000000,  100000000, 250000000,
-                                                  500000000, 750000000, 1000000000, 2000000000};
+    "Earn $100",  "Earn $1K",   "Earn $10K",  "Earn $50K", "Earn $100K", "Earn $250K", "Earn $500K",
+    "Earn $1M",   "Earn $2M",   "Earn $5M",   "Earn $10M", "Earn $20M",  "Earn $50M",  "Earn $100M",
+    "Earn $250M", "Earn $500M", "Earn $750M", "Earn $1B",  "Earn $2B"};
+inline const std::array<double, 19> kMoneyAmounts{
+    100,      1000,     10000,    50000,     100000,    250000,    500000,    1000000,    2000000,   5000000,
+    10000000, 20000000, 50000000, 100000000, 250000000, 500000000, 750000000, 1000000000, 2000000000};
 
 // The 47 titles in catalogue order.
 inline std::vector<std::string> CatalogueTitles() {
