@@ -36,7 +36,9 @@ void ShowOff(Image* toggle, RectTransform* handle) {
 
 }  // namespace
 
-void Options::Start() { LoadOptions(); }
+void Options::Start() {
+    LoadOptions();
+}
 
 void Options::RemapRefs(const RefRemap& remap) {
     remap(optionPanel);

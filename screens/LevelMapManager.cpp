@@ -19,7 +19,9 @@ void LevelMapManager::Start() {
     OpenUnlockedLevels();
 }
 
-int LevelMapManager::MaxLevel() { return std::max(1, GameManager::Instance()->maxLevel); }
+int LevelMapManager::MaxLevel() {
+    return std::max(1, GameManager::Instance()->maxLevel);
+}
 
 int LevelMapManager::LastOfferedLevel() const {
     return std::min(MaxLevel(), static_cast<int>(levelBtns.size()));
@@ -61,7 +63,8 @@ void LevelMapManager::OpenUnlockedLevels() {
 }
 
 void LevelMapManager::ToggleButtons(Button* btn) {
-    const auto it = std::find_if(levelBtns.begin(), levelBtns.end(), [btn](const Ref<Button>& b) { return b.get() == btn; });
+    const auto it =
+        std::find_if(levelBtns.begin(), levelBtns.end(), [btn](const Ref<Button>& b) { return b.get() == btn; });
     if (!btn || it == levelBtns.end()) {
         Log::Error("LevelMapManager: the pressed button is not a level button of the map.");
         return;

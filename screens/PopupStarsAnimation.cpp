@@ -6,7 +6,9 @@
 
 namespace rg {
 
-void PopupStarsAnimation::Start() { StartRoutine(PopStars()); }
+void PopupStarsAnimation::Start() {
+    StartRoutine(PopStars());
+}
 
 Routine PopupStarsAnimation::PopStars() {
     // By index: the list may be changed by the scene while the routine waits.

@@ -54,7 +54,8 @@ bool UrlOpener::IsWebAddress(const std::string& url) {
         if (c <= 0x20 || c == 0x7f) return false;
     }
     const std::size_t hostEnd = url.find_first_of("/?#", hostStart);
-    const std::string host = url.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
+    const std::string host =
+        url.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
     // A user part ("name@") is no host; what follows it must be one.
     const std::size_t at = host.rfind('@');
     const std::string name = at == std::string::npos ? host : host.substr(at + 1);
@@ -76,9 +77,13 @@ bool UrlOpener::Open(const std::string& url) {
     return true;
 }
 
-void UrlOpener::SetOpener(Opener opener) { Installed() = std::move(opener); }
+void UrlOpener::SetOpener(Opener opener) {
+    Installed() = std::move(opener);
+}
 
-const std::vector<std::string>& UrlOpener::opened() { return Recorded(); }
+const std::vector<std::string>& UrlOpener::opened() {
+    return Recorded();
+}
 
 void UrlOpener::Reset() {
     Installed() = nullptr;

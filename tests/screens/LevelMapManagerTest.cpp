@@ -18,8 +18,8 @@ class LevelMapTest : public GameTest {
 protected:
     static constexpr int kButtons = kLevels + 1;
     // Scene data applied to the next level scene's map.
-    std::vector<int> circlesShownAtStart;     // levels whose circle the scene shows
-    std::vector<int> buttonsEnabledByScene;   // levels whose button the scene leaves interactable
+    std::vector<int> circlesShownAtStart;    // levels whose circle the scene shows
+    std::vector<int> buttonsEnabledByScene;  // levels whose button the scene leaves interactable
 
     void SetUp() override {
         GameTest::SetUp();
@@ -94,16 +94,16 @@ TEST_P(MapStartTest, UnlockedLevelsOpenAndTheCurrentOneIsSelected) {
     EXPECT_EQ(map()->selectedLevel, c.curLevel);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, MapStartTest,
-    ::testing::Values(MapStartCase{"NoStoredKeyOpensNothing", std::nullopt, 1, {}, {}},
-                      MapStartCase{"ThreeUnlockedOnLevelTwo", 3, 2, {}, {1, 2, 3}},
-                      MapStartCase{"AllUnlocked", 5, 5, {}, {1, 2, 3, 4, 5}},
-                      // After the restart from the last level the key is one past it.
-                      MapStartCase{"PastTheLastLevelOffersOnlyRealLevels", 6, 1, {}, {1, 2, 3, 4, 5}},
-                      MapStartCase{"FarPastTheLastLevel", 1000, 3, {}, {1, 2, 3, 4, 5}},
-                      MapStartCase{"SceneStateOfOtherButtonsIsKept", 2, 1, {4}, {1, 2, 4}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, MapStartTest,
+                         ::testing::Values(MapStartCase{"NoStoredKeyOpensNothing", std::nullopt, 1, {}, {}},
+                                           MapStartCase{"ThreeUnlockedOnLevelTwo", 3, 2, {}, {1, 2, 3}},
+                                           MapStartCase{"AllUnlocked", 5, 5, {}, {1, 2, 3, 4, 5}},
+                                           // After the restart from the last level the key is one past it.
+                                           MapStartCase{
+                                               "PastTheLastLevelOffersOnlyRealLevels", 6, 1, {}, {1, 2, 3, 4, 5}},
+                                           MapStartCase{"FarPastTheLastLevel", 1000, 3, {}, {1, 2, 3, 4, 5}},
+                                           MapStartCase{"SceneStateOfOtherButtonsIsKept", 2, 1, {4}, {1, 2, 4}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelMapTest, PlayOnTheCurrentLevelReturnsToTheBoardWithoutLoading) {
     PlayerPrefs::SetInt("_unlockedLevel", 3);
