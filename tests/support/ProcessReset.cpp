@@ -17,6 +17,7 @@
 #include "platform/camera/Screen.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Random.h"
+#include "platform/core/UrlOpener.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Resources.h"
@@ -51,6 +52,7 @@ void ResetProcess() {
     AudioClips::Clear();
     Random::InitState(0);
     DateTime::SetNowOverride(std::nullopt);
+    UrlOpener::Reset();
 }
 
 class ProcessResetListener : public ::testing::EmptyTestEventListener {
