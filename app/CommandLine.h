@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,8 +15,8 @@ struct CommandLine {
     std::string script;
     std::string save;
     std::string data;
-    std::optional<unsigned> seed;
-    std::string ads;
+    std::optional<std::uint32_t> seed;
+    std::string ads;  // empty (the default, shown), "shown", "skipped" or "declined"
 
     // Parses argv; on a bad option returns nullopt and sets error to a one-line message.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

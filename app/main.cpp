@@ -1,8 +1,11 @@
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/GameScenes.h"
+#include "app/HeadlessRunner.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -20,6 +23,7 @@ int main(int argc, char** argv) {
         std::printf("rollgold %s\n", ROLLGOLD_VERSION);
         return 0;
     }
-    std::fprintf(stderr, "rollgold: the game itself is not built yet; see --help\n");
+    if (cl->headless) return rg::HeadlessRunner(rg::GameScenes::BuildList(cl->data)).Run(*cl, std::cout, std::cerr);
+    std::fprintf(stderr, "rollgold: the window is not built yet; use --headless --script FILE\n");
     return 1;
 }
