@@ -14,9 +14,9 @@ class TapSpeed final : public InheritUpgradeBase {
 
 public:
     float _maxSpeed = 3;
-    float _clickSpeed = 1;    // added by one tap: a third of the maximum
-    float _downSpeed = 0.01f; // taken each frame: the maximum over 300
-    float _minSpeed = 1;      // the resting speed
+    float _clickSpeed = 1;     // added by one tap: a third of the maximum
+    float _downSpeed = 0.01f;  // taken each frame: the maximum over 300
+    float _minSpeed = 1;       // the resting speed
     float _speed = 1;
     std::vector<float> speedValues;  // the maximum tap speed by upgrade level
 

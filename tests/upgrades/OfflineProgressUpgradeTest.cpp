@@ -56,7 +56,6 @@ protected:
     }
     // A new process on the same store, as after the player closed the game.
     void Restart() {
-        Engine::Get().Reset();
         GameManager::ResetProcessState();
         Time::SetTimeScale(1);
         Boot(1);
@@ -90,21 +89,19 @@ TEST_P(OfflineAbsenceTest, WholeHoursAwayTimesTheRateOfTheLevel) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Absences, OfflineAbsenceTest,
-    ::testing::Values(Absence{"FiftyNineMinutes", 59 * kMinute, 0, 0, ""},
-                      Absence{"OneHourExactly", kHour, 0, 100, "100"},
-                      Absence{"ThreeHoursFiftyNine", 3 * kHour + 59 * kMinute, 0, 300, "300"},
-                      Absence{"AtLevelTwo", 3 * kHour, 2, 600, "600"},
-                      Absence{"ClockSetBack", -2 * kHour, 0, 0, ""},
-                      Absence{"AThousandDaysHasNoCap", 1000 * 24 * kHour, 0, 2400000, "2400000"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Absences, OfflineAbsenceTest,
+                         ::testing::Values(Absence{"FiftyNineMinutes", 59 * kMinute, 0, 0, ""},
+                                           Absence{"OneHourExactly", kHour, 0, 100, "100"},
+                                           Absence{"ThreeHoursFiftyNine", 3 * kHour + 59 * kMinute, 0, 300, "300"},
+                                           Absence{"AtLevelTwo", 3 * kHour, 2, 600, "600"},
+                                           Absence{"ClockSetBack", -2 * kHour, 0, 0, ""},
+                                           Absence{"AThousandDaysHasNoCap", 1000 * 24 * kHour, 0, 2400000, "2400000"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OfflineTest, CollectAndDoubleCollectPayThroughTheEarningScaling) {
     for (const bool doubled : {false, true}) {
         SCOPED_TRACE(doubled ? "AdsCollect" : "Collect");
         PlayerPrefs::DeleteAll();
-        Engine::Get().Reset();
         GameManager::ResetProcessState();
         StartAfter(3 * kHour);
         gm()->extraGold = 10;
@@ -147,7 +144,6 @@ TEST_F(OfflineTest, TheQuitTimeIsStoredOnlyOnceTheTutorialIsDone) {
 TEST_F(OfflineTest, AStoredTextThatIsNoDateGrantsNothing) {
     for (const char* text : {"", "yesterday", "2026-02-30 10:00:00", "3/10/2026 8:00:00 AM"}) {
         SCOPED_TRACE(text);
-        Engine::Get().Reset();
         GameManager::ResetProcessState();
         PlayerPrefs::SetInt("_tutorial", 1);
         PlayerPrefs::SetString("LAST_LOGIN", text);
