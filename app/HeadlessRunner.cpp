@@ -1,5 +1,6 @@
 #include "app/HeadlessRunner.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 
@@ -10,6 +11,7 @@
 #include "core/GameManager.h"
 #include "platform/ads/Ads.h"
 #include "platform/camera/Screen.h"
+#include "platform/core/DateTime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
@@ -73,21 +75,27 @@ int HeadlessRunner::Run(const CommandLine& options, std::ostream& out, std::ostr
     if (!_buildList.empty()) SceneManager::LoadScene(0);
     Engine::Get().Step(0);
 
+    // A clock fixed by the script is the run's own; the real clock comes back after it.
+    const bool fixesClock = std::any_of(script->commands.begin(), script->commands.end(),
+                                        [](const ScriptCommand& c) { return c.kind == ScriptCommand::Kind::Now; });
     ScriptExecutor executor(std::move(*script), out, err);
     while (!Application::quitRequested() && executor.BeforeFrame()) Engine::Get().Step(kFrameSeconds);
 
+    // Quit as the game expects: the hooks with the scene alive, then the scene goes (its
+    // disable and destroy steps may still write), then the store is flushed.
     Application::RunQuitHooks();
+    Engine::Get().Reset(false);
     int status = executor.exitCode();
     if (!PlayerPrefs::Save()) {
         err << "rollgold: the save file '" << savePath << "' could not be written\n";
         if (status == 0) status = 1;
     }
-    Engine::Get().Reset(false);
     Input::Reset();
     EventSystem::Reset();
     Ads::Set(nullptr);
     PlayerPrefs::SetStore(nullptr);
     SceneManager::SetBuildList({});
+    if (fixesClock) DateTime::SetNowOverride(std::nullopt);
     return status;
 }
 

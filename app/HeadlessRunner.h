@@ -17,9 +17,9 @@ namespace rg {
 // PlayerPrefs); reset the engine, input and process state; seed the random numbers (0
 // unless --seed); install simulated advertisements that complete at once (--ads); load
 // scene 0 in a loading frame of zero length (frame 1, game time 0); then step frames while
-// the script wants them and the game has not asked to quit. At the
-// end the quit hooks run with the scene still alive, the store is flushed, and the engine
-// is reset before the store and the advertisements go away.
+// the script wants them and the game has not asked to quit. At the end the quit hooks run
+// with the scene still alive, then the scene is unloaded (what its components write while
+// they are disabled and destroyed is kept), then the store is flushed to disk.
 class HeadlessRunner {
 public:
     static constexpr float kFrameSeconds = 1.0f / 60.0f;

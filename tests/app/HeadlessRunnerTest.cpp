@@ -8,6 +8,7 @@
 #include "platform/core/Application.h"
 #include "app/HeadlessRunner.h"
 #include "app/StateDump.h"
+#include "platform/core/DateTime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/store/SqliteStore.h"
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 using json = nlohmann::ordered_json;
 
 // Writes what the run's options decided into the store: a random number, whether a rewarded
-// advertisement paid, and at quit that the quit hooks ran.
+// advertisement paid, at quit that the quit hooks ran, and when destroyed how many had.
 class RunProbe : public Component {
     RG_COMPONENT(RunProbe)
 
@@ -28,6 +29,7 @@ public:
     void Awake() override {
         Application::AddQuitHook(this, [] { PlayerPrefs::SetInt("quitHooks", PlayerPrefs::GetInt("quitHooks") + 1); });
     }
+    void OnDestroy() override { PlayerPrefs::SetInt("destroyedAfterHooks", PlayerPrefs::GetInt("quitHooks")); }
     void Start() override {
         PlayerPrefs::SetInt("random", Random::Range(0, 1000000));
         Ads::Get().ShowRewarded([](bool earned) { PlayerPrefs::SetInt("earned", earned ? 1 : 0); });
@@ -125,6 +127,7 @@ TEST_F(HeadlessRunnerTest, TheSaveFileCarriesOverAndQuitHooksRunBeforeItIsFlushe
     EXPECT_EQ(Saved("lives"), 7);
     EXPECT_EQ(Saved("gold"), 1e12);
     EXPECT_EQ(Saved("quitHooks"), 1);
+    EXPECT_EQ(Saved("destroyedAfterHooks"), 1) << "the scene goes after the hooks, before the flush";
     EXPECT_EQ(Run(Options("expect store.lives == 7\nexpect store.quitHooks == 1\n"), ProbeOnly()), 0) << err.str();
     EXPECT_EQ(Saved("quitHooks"), 2);
 }
@@ -211,6 +214,24 @@ TEST_F(HeadlessRunnerTest, TheDefaultSaveFileIsMadeInTheUserDataDirectory) {
         ::unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(status, 0) << err.str();
     EXPECT_TRUE(fs::exists(dir / "xdg" / "rollgold" / "save.db"));
+}
+
+TEST_F(HeadlessRunnerTest, AClockFixedByTheScriptIsTheRunsOwn) {
+    std::vector<SceneManager::Entry> scenes = {{"Clock", [] {
+                                                    struct Clock : Component {
+                                                        RG_COMPONENT(Clock)
+                                                        void Start() override {
+                                                            PlayerPrefs::SetString("seen", DateTime::Now().ToString());
+                                                        }
+                                                    };
+                                                    GameObject::Create("C")->AddComponent<Clock>();
+                                                }}};
+    const char* script = R"(now 2026-01-31 08:00:00
+frames 1
+expect store.seen == "2026-01-31 08:00:00"
+)";
+    EXPECT_EQ(Run(Options(script), scenes), 0) << err.str();
+    EXPECT_FALSE(DateTime::hasNowOverride());
 }
 
 TEST_F(HeadlessRunnerTest, AnEmptyBuildListRunsTheScriptWithoutAScene) {
