@@ -15,6 +15,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/Haptics.h"
 #include "platform/camera/Screen.h"
+#include "platform/core/Application.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Random.h"
 #include "platform/core/UrlOpener.h"
@@ -53,6 +54,7 @@ void ResetProcess() {
     Random::InitState(0);
     DateTime::SetNowOverride(std::nullopt);
     UrlOpener::Reset();
+    Application::Reset();
 }
 
 class ProcessResetListener : public ::testing::EmptyTestEventListener {
