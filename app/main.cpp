@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/window/WindowMain.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
         std::printf("rollgold %s\n", ROLLGOLD_VERSION);
         return 0;
     }
-    std::fprintf(stderr, "rollgold: the game itself is not built yet; see --help\n");
-    return 1;
+    if (cl->headless) {
+        std::fprintf(stderr, "rollgold: the headless runner is not built yet; see --help\n");
+        return 1;
+    }
+    return rg::RunWindow(*cl);
 }
