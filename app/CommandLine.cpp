@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace rg {
@@ -36,12 +37,14 @@ std::string CommandLine::Usage() {
            "\n"
            "  --help              show this help and exit\n"
            "  --version           show the version and exit\n"
-           "  --headless          run without a window (with --script)\n"
-           "  --script FILE       run an automation script\n"
-           "  --save PATH         the save file (default: the per-user data directory)\n"
+           "  --headless          run without a window, as fast as possible (needs --script)\n"
+           "  --script FILE       run an automation script (see docs/automation.md)\n"
+           "  --save PATH         the save file (default: $XDG_DATA_HOME/rollgold/save.db,\n"
+           "                      else ~/.local/share/rollgold/save.db)\n"
            "  --data DIR          the game's data directory\n"
-           "  --seed N            seed of the random numbers\n"
-           "  --ads POLICY        simulated advertisements: shown, skipped, declined\n"
+           "  --seed N            seed of the random numbers, 0 to 4294967295 (default 0)\n"
+           "  --ads POLICY        simulated advertisements: shown (default), skipped (no\n"
+           "                      interstitials) or declined (rewarded ones pay nothing)\n"
            "\n"
            "Window (the default when --headless is not given):\n"
            "  --window-size WxH   the window's size in points (default 540x960)\n"
@@ -52,7 +55,9 @@ std::string CommandLine::Usage() {
            "  --window-bench SECONDS\n"
            "                      draw the full demo board without vsync for SECONDS, then print\n"
            "                      frame times, start-up time and peak memory\n"
-           "Keys: F11 fullscreen, F12 screenshot (into the pictures folder), Esc closes a panel.\n";
+           "Keys: F11 fullscreen, F12 screenshot (into the pictures folder), Esc closes a panel.\n"
+           "\n"
+           "Exit status: 0 success, 1 a failed expectation or script step, 2 a bad option or script.\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -107,17 +112,24 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         } else if (a == "--seed") {
             std::string v;
             if (!TakeValue(args, i, v, error)) return std::nullopt;
-            unsigned n = 0;
+            std::uint32_t n = 0;
             auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
             if (ec != std::errc() || p != v.data() + v.size()) {
-                error = "option --seed expects a non-negative integer, not '" + v + "'";
+                error = "option --seed expects a whole number from 0 to 4294967295, not '" + v + "'";
                 return std::nullopt;
             }
             cl.seed = n;
+        } else if (!a.empty() && a[0] != '-') {
+            error = "unexpected argument '" + a + "' (options begin with --)";
+            return std::nullopt;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (cl.headless && cl.script.empty() && !cl.help && !cl.version) {
+        error = "--headless needs --script FILE";
+        return std::nullopt;
     }
     return cl;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,8 +15,8 @@ struct CommandLine {
     std::string script;
     std::string save;
     std::string data;
-    std::optional<unsigned> seed;
-    std::string ads;
+    std::optional<std::uint32_t> seed;
+    std::string ads;  // empty (the default, shown), "shown", "skipped" or "declined"
     // The window: the demo scene in place of the game's scenes, a screenshot after some
     // seconds (then quit), a frame-time benchmark, the window's size and fullscreen.
     bool windowDemo = false;

@@ -1,8 +1,11 @@
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/GameScenes.h"
+#include "app/HeadlessRunner.h"
 #include "app/window/WindowMain.h"
 
 int main(int argc, char** argv) {
@@ -21,9 +24,6 @@ int main(int argc, char** argv) {
         std::printf("rollgold %s\n", ROLLGOLD_VERSION);
         return 0;
     }
-    if (cl->headless) {
-        std::fprintf(stderr, "rollgold: the headless runner is not built yet; see --help\n");
-        return 1;
-    }
+    if (cl->headless) return rg::HeadlessRunner(rg::GameScenes::BuildList(cl->data)).Run(*cl, std::cout, std::cerr);
     return rg::RunWindow(*cl);
 }

@@ -28,11 +28,15 @@ public:
     void BallSpawn();
     void ADSUpgrade();
     void BallSpawnWithoutPay(int ballIndex);
-    void Check();
+    void Check() override;
 
 private:
     void LoadBalls();
     void CheckBallCount();
+    // A ball from template t (its ballIndex set), or nullptr with an error line.
+    GameObject* MakeBall(int t, Transform* parent = nullptr);
+    // Creates a ball from template t at the spawn point, falling into the pipe.
+    GameObject* SpawnAtPoint(int t);
 };
 
 }  // namespace rg

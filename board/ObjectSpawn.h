@@ -32,10 +32,16 @@ public:
     void BonusSpawn(int shapeIndex);
     void RewardSpawn(int index);
     bool Spawnable() const;
-    void Check();
+    void Check() override;
 
 private:
     void Spawn(int index);
+    // The first socket of `sockets` without a child, or -1.
+    int FirstEmptySocket() const;
+    // Step two of a bonus or reward shape: seated from the tables in the first empty socket.
+    void PlaceFromTemplates(int shapeIndex);
+    // Unpickable growth from 10 % over 0.2 s; then the shape joins the board list, which is stored.
+    void Grow(GameObject* shape);
 };
 
 }  // namespace rg

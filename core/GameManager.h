@@ -55,6 +55,9 @@ public:
 
     // Forgets the one-time set-up, as at a new process (tests and the headless runner).
     static void ResetProcessState();
+    // Marks the one-time set-up as done, as after the first level scene of a process, so
+    // that a level built directly in code starts at once (tests and tools).
+    static void MarkSetUpDone() { sdkReady = true; }
 
 private:
     static inline bool sdkReady = false;

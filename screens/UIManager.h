@@ -9,6 +9,7 @@ class ObjectSpawn;
 class AddBall;
 class Income;
 class InheritUpgradeBase;
+class UpgradeBase;
 class Text;
 class Button;
 
@@ -70,6 +71,11 @@ public:
     void OpenGameplayPanel();
     void OpenUpgradePanel();
     void CloseUpgradePanel();
+
+private:
+    // One purchase row: "Max" at the last level, else the price, the button enabled when
+    // affordable and the free offer shown while the offers are open and it is not.
+    void Row(const UpgradeBase* upgrade, Button* button, Text* text, GameObject* offer, double value);
 };
 
 }  // namespace rg

@@ -17,7 +17,11 @@ public:
     void Start() override;
     void Upgrade() override;  // the income button
     void ADSUpgrade();        // the free-income offer
-    void Check();
+    void Check() override;
+
+private:
+    // The bonus and the row of the level reached.
+    void ApplyLevel();
 };
 
 }  // namespace rg

@@ -26,7 +26,9 @@ public:
     // One free step (the derived classes show a rewarded advertisement first).
     virtual void AdsUpgrade();
 
+    // The price at the current level (0 without a table).
     double CurrentPrice() const;
+    // level + 1 reaches the length of the price table (also true without a table).
     bool IsMaxLevel() const;
 };
 

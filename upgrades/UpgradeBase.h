@@ -28,10 +28,13 @@ public:
     // One paid or free step; refuses silently (see the .cpp for the rules).
     virtual void Upgrade();
     void CheckAdsCount(int count);
+    // Refreshes this purchase's HUD row with the price at the current level.
+    virtual void Check() = 0;
 
     // The price at the current level (0 with an empty table).
     double CurrentPrice() const;
-    // level + 1 equals the length of the price table: the last step is reached.
+    // level + 1 reaches the length of the price table: the last step is reached (also true
+    // without a table, so nothing is ever read past its end).
     bool IsMaxLevel() const;
     std::string StoredKey() const;
 };

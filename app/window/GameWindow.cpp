@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/Application.h"
 #include "app/window/AdOverlay.h"
 #include "app/window/FrameStats.h"
 #include "app/window/GlApi.h"
@@ -49,8 +50,6 @@ struct GameWindow::Impl {
     bool minimized = false;
     bool quit = false;
     int exitCode = 0;
-    bool quitHooksRan = false;
-    std::vector<std::function<void()>> quitHooks;
     std::vector<std::function<void(float)>> frameHooks;
 
     Uint64 lastCounter = 0;
@@ -62,11 +61,7 @@ struct GameWindow::Impl {
     double refresh = 60;
     double pacingStart = 0;
 
-    struct ShotRequest {
-        std::string path;
-        std::function<void(bool)> done;
-    };
-    std::vector<ShotRequest> shots;
+    std::vector<std::string> shots;  // F12 presses of this frame
     float shotAfter = -1;
     std::string shotAfterPath;
     bool shotAfterQuit = false;
@@ -91,12 +86,6 @@ struct GameWindow::Impl {
         UpdateSizes();
     }
 
-    void RunQuitHooks() {
-        if (quitHooksRan) return;
-        quitHooksRan = true;
-        for (auto& h : quitHooks) h();
-    }
-
     void Close() {
         texts.reset();
         scene.reset();
@@ -110,14 +99,15 @@ struct GameWindow::Impl {
         sdlStarted = false;
     }
 
-    void TakeScreenshot(const std::string& path, const std::function<void(bool)>& done) {
+    // Saves what the back buffer holds now (drawn, not yet shown).
+    bool TakeScreenshot(const std::string& path) {
         std::string error;
         bool ok = Screenshot::Save(path, drawW, drawH, error);
         if (ok)
             Log::Info("Screenshot saved to " + path);
         else
             Log::Error("Screenshot: " + error);
-        if (done) done(ok);
+        return ok;
     }
 
     void HandleEvent(const SDL_Event& e);
@@ -237,7 +227,7 @@ void GameWindow::Impl::HandleEvent(const SDL_Event& e) {
                 return;
             }
             if (down && !e.key.repeat && k == SDLK_F11) ToggleFullscreen();
-            if (down && !e.key.repeat && k == SDLK_F12) shots.push_back({Screenshot::NextPath(), {}});
+            if (down && !e.key.repeat && k == SDLK_F12) shots.push_back(Screenshot::NextPath());
             if (adShowing) {
                 if (down && k == SDLK_ESCAPE) overlay.CloseKey(*ads);
                 return;
@@ -287,10 +277,13 @@ bool GameWindow::Frame() {
     while (SDL_PollEvent(&e)) d.HandleEvent(e);
     if (d.quit) return false;
 
-    for (auto& hook : d.frameHooks) hook(dt);
     if (d.ads && d.ads->showing()) {
+        // The game and its scripts wait behind the advertisement.
         d.ads->Advance(dt);
     } else {
+        for (auto& hook : d.frameHooks) hook(dt);
+        if (Application::quitRequested()) d.quit = true;
+        if (d.quit) return false;
         Engine::Get().Step(dt);
     }
     // An advertisement that just came up covers the game: what was held is let go.
@@ -303,14 +296,11 @@ bool GameWindow::Frame() {
         d.Draw();
         if (d.shotAfter >= 0 && d.elapsed >= d.shotAfter) {
             d.shotAfter = -1;
-            d.TakeScreenshot(d.shotAfterPath, [&d](bool ok) {
-                if (!ok) d.exitCode = 1;
-            });
+            if (!d.TakeScreenshot(d.shotAfterPath)) d.exitCode = 1;
             if (d.shotAfterQuit) d.quit = true;
         }
-        auto shots = std::move(d.shots);
+        for (const auto& path : d.shots) d.TakeScreenshot(path);
         d.shots.clear();
-        for (const auto& s : shots) d.TakeScreenshot(s.path, s.done);
         SDL_GL_SwapWindow(d.window);
     } else {
         SDL_Delay(16);
@@ -342,7 +332,6 @@ bool GameWindow::Frame() {
 int GameWindow::Run() {
     while (Frame()) {
     }
-    _impl->RunQuitHooks();
     if (_impl->benchSeconds >= 0) {
         const FrameStats& s = _impl->stats;
         std::printf("frames measured: %zu\n", s.count());
@@ -362,10 +351,6 @@ void GameWindow::RequestQuit(int exitCode) {
     _impl->exitCode = exitCode;
 }
 
-void GameWindow::AddQuitHook(std::function<void()> hook) {
-    _impl->quitHooks.push_back(std::move(hook));
-}
-
 void GameWindow::AddFrameHook(std::function<void(float)> hook) {
     _impl->frameHooks.push_back(std::move(hook));
 }
@@ -374,8 +359,14 @@ void GameWindow::SetAds(SimulatedAds* ads) {
     _impl->ads = ads;
 }
 
-void GameWindow::RequestScreenshot(const std::string& path, std::function<void(bool)> done) {
-    _impl->shots.push_back({path, std::move(done)});
+bool GameWindow::SaveScreenshot(const std::string& path, std::string& error) {
+    Impl& d = *_impl;
+    if (!d.window) {
+        error = "the window is not open";
+        return false;
+    }
+    d.Draw();
+    return Screenshot::Save(path, d.drawW, d.drawH, error);
 }
 
 void GameWindow::ScreenshotAfter(float seconds, const std::string& path, bool thenQuit) {

@@ -37,24 +37,23 @@ public:
     // Opens the window, the GL context, the renderers and the fonts. False with a message
     // when there is no display or no OpenGL 3.3.
     bool Open(const WindowOptions& options, std::string& error);
-    // Runs frames until the window is closed or a quit is requested; then runs the quit hooks
-    // and returns the process's exit code.
+    // Runs frames until the window is closed or a quit is requested (RequestQuit, or the
+    // game's Application::Quit) and returns the exit code asked for (0 by default).
     int Run();
     // One frame: events, the game's step (or the advertisement's countdown), drawing. False
     // once the window is to close.
     bool Frame();
 
     void RequestQuit(int exitCode = 0);
-    // Called once, in the order added, when the window closes (the game saves here).
-    void AddQuitHook(std::function<void()> hook);
-    // Called every frame before the game steps, with the frame time (automation scripts).
+    // Called before every step of the game, with the frame time (automation scripts); not
+    // while an advertisement is on screen, since the game does not step then.
     void AddFrameHook(std::function<void(float)> hook);
 
     // The advertising service whose advertisements the window shows (not owned).
     void SetAds(SimulatedAds* ads);
 
-    // Saves a PNG of the next frame drawn; false when the frame could not be written.
-    void RequestScreenshot(const std::string& path, std::function<void(bool)> done = {});
+    // Draws the game as it stands and saves that picture as a PNG; false with a message.
+    bool SaveScreenshot(const std::string& path, std::string& error);
     // After that many seconds of frame time, saves a screenshot and (optionally) quits.
     void ScreenshotAfter(float seconds, const std::string& path, bool thenQuit);
     // Measures frame times without vsync for that many seconds, then prints the figures and quits.

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <functional>
-
 namespace rg {
 
 struct CommandLine;
-class GameWindow;
 
-// Plays in a window: opens it, installs the sound, the sample advertisements and the scenes,
-// runs until the window closes and returns the exit code. startGame loads the game's own
-// scenes (and registers its quit hooks); without it, or with --window-demo, the demo board
-// is shown. Without a display it says so, points to --headless and returns 1.
-int RunWindow(const CommandLine& commandLine, const std::function<void(GameWindow&)>& startGame = {});
+// Plays in a window: opens it, the save file, the sound and the sample advertisements, loads
+// the game's scene 0 (or the demo board while the game has no scenes, or with --window-demo)
+// and runs until the window closes, the game quits or the --script ends. Then it quits as the
+// game expects: the quit hooks with the scene alive, the scene unloaded, the store flushed.
+// Returns the exit status: 0, 1 (a failed script step or an unsaved store or screenshot),
+// 2 (bad options, script or save file), and 1 without a display, with a message that points
+// to --headless.
+int RunWindow(const CommandLine& commandLine);
 
 }  // namespace rg

@@ -162,6 +162,9 @@ GameObject* GameObject::ParentObject() const {
     return _transform->parent() ? _transform->parent()->gameObject() : nullptr;
 }
 int GameObject::ChildCount() const { return _transform->childCount(); }
-GameObject* GameObject::ChildObject(int index) const { return _transform->GetChild(index)->gameObject(); }
+GameObject* GameObject::ChildObject(int index) const {
+    Transform* child = _transform->GetChild(index);
+    return child ? child->gameObject() : nullptr;
+}
 
 }  // namespace rg

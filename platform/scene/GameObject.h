@@ -82,7 +82,7 @@ public:
     // Hierarchy shortcuts that do not need the Transform's declaration.
     GameObject* ParentObject() const;
     int ChildCount() const;
-    GameObject* ChildObject(int index) const;
+    GameObject* ChildObject(int index) const;  // nullptr when there is no such child
 
 private:
     friend class Engine;

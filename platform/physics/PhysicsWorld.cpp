@@ -1,0 +1,497 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Intersection.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+
+namespace rg {
+
+namespace {
+
+bool Same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+bool Finite(const Aabb& b) {
+    return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) && std::isfinite(b.max.x) &&
+           std::isfinite(b.max.y) && std::isfinite(b.max.z);
+}
+
+}  // namespace
+
+PhysicsWorld& PhysicsWorld::Get() {
+    static PhysicsWorld* world = new PhysicsWorld();  // never destroyed, like the engine
+    return *world;
+}
+
+PhysicsWorld::PhysicsWorld() { Engine::Get().AddSystem(this); }
+
+// ---- membership ------------------------------------------------------------------------
+
+void PhysicsWorld::Register(Collider* c) {
+    if (!c || c->_worldSlot != Collider::kNoSlot) return;
+    std::uint32_t slot;
+    if (!_free.empty()) {
+        slot = _free.back();
+        _free.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(_entries.size());
+        _entries.emplace_back();
+        _proxies.push_back({});
+        _boxes.emplace_back();
+        _spheres.emplace_back();
+        _pairs.emplace_back();
+    }
+    Entry& e = _entries[slot];
+    e = Entry{};
+    e.collider = c;
+    e.transform = c->transform();
+    e.gameObject = c->gameObject();
+    e.type = c->type();
+    e.fresh = true;
+    e.activeIndex = static_cast<std::uint32_t>(_active.size());
+    Proxy& p = _proxies[slot];
+    p.id = slot;
+    p.generation += 1;
+    p.object = e.gameObject->slot();
+    p.flags = Proxy::kRegistered | (e.type == Collider::Type::Sphere ? Proxy::kSphere : 0);
+    _pairs[slot].clear();
+    _active.push_back(slot);
+    c->_worldSlot = slot;
+}
+
+void PhysicsWorld::Unregister(Collider* c) {
+    if (!c || c->_worldSlot == Collider::kNoSlot) return;
+    std::uint32_t slot = c->_worldSlot;
+    c->_worldSlot = Collider::kNoSlot;
+    Entry& e = _entries[slot];
+    if (e.binned) _grid.RemoveStatic(slot, e.range);
+    e.binned = false;
+    SetLarge(slot, false);
+    std::uint32_t last = _active.back();
+    _active[e.activeIndex] = last;
+    _entries[last].activeIndex = e.activeIndex;
+    _active.pop_back();
+    e.activeIndex = kNone;
+    e.collider = nullptr;
+    e.transform = nullptr;
+    e.gameObject = nullptr;
+    _proxies[slot].flags = 0;
+    _pairs[slot].clear();
+    _free.push_back(slot);
+}
+
+void PhysicsWorld::SetLarge(std::uint32_t slot, bool large) {
+    Entry& e = _entries[slot];
+    if (large == Large(slot)) return;
+    if (large) {
+        e.largeIndex = static_cast<std::uint32_t>(_large.size());
+        _large.push_back(slot);
+    } else {
+        std::uint32_t last = _large.back();
+        _large[e.largeIndex] = last;
+        _entries[last].largeIndex = e.largeIndex;
+        _large.pop_back();
+        e.largeIndex = kNone;
+    }
+}
+
+void PhysicsWorld::SetCellSize(float size) {
+    if (!std::isfinite(size) || size < 1e-4f) {
+        Log::Error("Physics: the grid cell size must be a finite number of at least 0.0001, not " +
+                   std::to_string(size) + ".");
+        return;
+    }
+    _grid.SetCellSize(size);
+    for (std::uint32_t slot : _active) {
+        _entries[slot].binned = false;
+        if (_entries[slot].finite) UpdateRange(slot);
+    }
+}
+
+void PhysicsWorld::SetBruteForce(bool on) {
+    if (on == _bruteForce) return;
+    _bruteForce = on;
+    _grid.SetCellSize(_grid.cellSize());
+    for (std::uint32_t slot : _active) _entries[slot].binned = false;
+}
+
+// ---- shapes ----------------------------------------------------------------------------
+
+bool PhysicsWorld::ParamsChanged(const Entry& e) {
+    const Collider* c = e.collider;
+    if (!Same(c->center, e.paramCenter)) return true;
+    if (e.type == Collider::Type::Box) return !Same(static_cast<const BoxCollider*>(c)->size, e.paramSize);
+    return static_cast<const SphereCollider*>(c)->radius != e.paramSize.x;
+}
+
+void PhysicsWorld::Recompute(std::uint32_t slot) {
+    Entry& e = _entries[slot];
+    Proxy& p = _proxies[slot];
+    const Matrix4x4& m = e.transform->localToWorldMatrix();
+    e.transformCount = e.transform->changeCount();
+    e.paramCenter = e.collider->center;
+    if (e.type == Collider::Type::Box) {
+        e.paramSize = static_cast<const BoxCollider*>(e.collider)->size;
+        _boxes[slot] = Intersection::MakeWorldBox(m, e.paramCenter, e.paramSize);
+        p.bounds = Intersection::BoundsOf(_boxes[slot]);
+    } else {
+        e.paramSize = {static_cast<const SphereCollider*>(e.collider)->radius, 0, 0};
+        _spheres[slot] = Intersection::MakeWorldSphere(m, e.paramCenter, e.paramSize.x);
+        p.bounds = Intersection::BoundsOf(_spheres[slot]);
+    }
+    e.finite = Finite(p.bounds);
+    if (!e.finite) {
+        SetLarge(slot, false);
+        if (!e.warned) {
+            e.warned = true;
+            Log::Error("Physics: the collider on '" + e.gameObject->name +
+                       "' has a position, rotation or size that is not a finite number; it takes no part in "
+                       "collisions until that is fixed.");
+        }
+        return;
+    }
+    UpdateRange(slot);
+}
+
+void PhysicsWorld::UpdateRange(std::uint32_t slot) {
+    Entry& e = _entries[slot];
+    Proxy& p = _proxies[slot];
+    _grid.RangeOf(p.bounds.min, p.bounds.max, e.range);
+    for (int k = 0; k < 3; ++k) p.lo[k] = e.range.lo[k];
+    bool large = e.range.Exceeds(kMaxCellsPerCollider);
+    if (large != Large(slot)) SetLarge(slot, large);
+}
+
+void PhysicsWorld::Refresh(std::uint32_t slot) {
+    Entry& e = _entries[slot];
+    Proxy& p = _proxies[slot];
+    const Collider* c = e.collider;
+    std::uint8_t flags = p.flags & ~(Proxy::kDirty | Proxy::kLive);
+    bool trigger = c->isTrigger;
+    bool changed = e.fresh || _bruteForce || trigger != bool(flags & Proxy::kTrigger) ||
+                   e.transform->changeCount() != e.transformCount || ParamsChanged(e);
+    if (changed) {
+        // A switched trigger flag changes the kind of every pair, so they are all tested again.
+        e.fresh = false;
+        flags = (flags & ~Proxy::kTrigger) | (trigger ? Proxy::kTrigger : 0) | Proxy::kDirty;
+        if (e.binned) {
+            _grid.RemoveStatic(slot, e.range);
+            e.binned = false;
+        }
+        Recompute(slot);
+    }
+    bool live = e.finite && !c->destroyPending();
+    p.flags = flags | (live ? Proxy::kLive : 0);
+    if (!live) {
+        // The grid's static lists hold live colliders only.
+        if (e.binned) {
+            _grid.RemoveStatic(slot, e.range);
+            e.binned = false;
+        }
+        return;
+    }
+    if (changed) {
+        if (Large(slot)) {
+            _dirtyLarge.push_back(slot);
+            return;
+        }
+        _dirtySmall.push_back(slot);
+        if (_bruteForce) return;
+        const CellRange& r = e.range;
+        if (!r.single()) {
+            _grid.AddDynamic(slot, r);
+            return;
+        }
+        // A collider that stays in its one cell skips the cell lookup.
+        if (e.cellEpoch != _grid.epoch() || e.cellLo[0] != r.lo[0] || e.cellLo[1] != r.lo[1] ||
+            e.cellLo[2] != r.lo[2]) {
+            e.cellIndex = _grid.CellIndex(r);
+            e.cellEpoch = _grid.epoch();
+            for (int k = 0; k < 3; ++k) e.cellLo[k] = r.lo[k];
+        }
+        _grid.AddDynamicAt(slot, e.cellIndex);
+    } else if (!e.binned && !Large(slot) && !_bruteForce) {
+        _grid.AddStatic(p, e.range);
+        e.binned = true;
+    }
+}
+
+// ---- pairs -----------------------------------------------------------------------------
+
+PhysicsWorld::Kind PhysicsWorld::KindOf(std::uint8_t a, std::uint8_t b) {
+    if ((a | b) & Proxy::kTrigger) return Kind::Trigger;
+    if ((a | b) & Proxy::kSphere) return Kind::Contact;
+    return Kind::None;
+}
+
+bool PhysicsWorld::Overlap(const Proxy& pa, const Proxy& pb) const {
+    bool sa = pa.flags & Proxy::kSphere;
+    bool sb = pb.flags & Proxy::kSphere;
+    std::uint32_t a = pa.id;
+    std::uint32_t b = pb.id;
+    if (sa && sb) return Intersection::SphereSphere(_spheres[a], _spheres[b]);
+    if (sa) return Intersection::SphereBox(_spheres[a], _boxes[b]);
+    if (sb) return Intersection::SphereBox(_spheres[b], _boxes[a]);
+    return Intersection::BoxBox(_boxes[a], _boxes[b]);
+}
+
+Contact PhysicsWorld::ContactOf(std::uint32_t a, std::uint32_t b) const {
+    bool sa = _entries[a].type == Collider::Type::Sphere;
+    bool sb = _entries[b].type == Collider::Type::Sphere;
+    if (sa && sb) return Intersection::SphereSphereContact(_spheres[a], _spheres[b]);
+    if (sa) return Intersection::SphereBoxContact(_spheres[a], _boxes[b]);
+    Contact c = Intersection::SphereBoxContact(_spheres[b], _boxes[a]);
+    c.normal = -c.normal;
+    return c;
+}
+
+void PhysicsWorld::Consider(const Proxy& a, const Proxy& b) {
+    if (!(a.flags & b.flags & Proxy::kLive) || a.object == b.object) return;
+    Kind kind = KindOf(a.flags, b.flags);
+    if (kind == Kind::None || !Overlap(a, b)) return;
+    Found(a.id, b.id, kind);
+}
+
+void PhysicsWorld::TestPair(std::uint32_t a, std::uint32_t b) {
+    const Proxy& pa = _proxies[a];
+    const Proxy& pb = _proxies[b];
+    if (pa.bounds.Overlaps(pb.bounds)) Consider(pa, pb);
+}
+
+void PhysicsWorld::Found(std::uint32_t a, std::uint32_t b, Kind kind) {
+    std::uint32_t lo = std::min(a, b);
+    std::uint32_t hi = std::max(a, b);
+    std::uint32_t loGeneration = _proxies[lo].generation;
+    std::uint32_t hiGeneration = _proxies[hi].generation;
+    std::vector<PairRecord>& pairs = _pairs[lo];
+    PairRecord* record = nullptr;
+    for (PairRecord& r : pairs)
+        if (r.other == hi) {
+            record = &r;
+            break;
+        }
+    if (record && record->otherGeneration == hiGeneration && record->kind == kind) {
+        record->stamp = _step;
+        if (kind == Kind::Trigger) _stays.push_back({lo, loGeneration, hi, hiGeneration, EventType::TriggerStay, {}});
+        return;
+    }
+    // A new pair, or one whose other side was replaced or whose kind changed.
+    PairRecord fresh{hi, hiGeneration, _step, kind};
+    if (record)
+        *record = fresh;
+    else
+        pairs.push_back(fresh);
+    if (kind == Kind::Trigger)
+        _enters.push_back({lo, loGeneration, hi, hiGeneration, EventType::TriggerEnter, {}});
+    else
+        _enters.push_back({lo, loGeneration, hi, hiGeneration, EventType::CollisionEnter, ContactOf(lo, hi)});
+}
+
+void PhysicsWorld::Detect() {
+    if (_bruteForce) {
+        for (std::size_t i = 0; i < _active.size(); ++i) {
+            std::uint32_t a = _active[i];
+            if (!(_proxies[a].flags & Proxy::kLive)) continue;
+            for (std::size_t j = i + 1; j < _active.size(); ++j) TestPair(a, _active[j]);
+        }
+        return;
+    }
+    // Cell by cell: each moved collider against the cell's static ones and against the
+    // other moved ones there. A pair that shares several cells is tested only in the cell
+    // holding the low corner of the overlap of their cell ranges.
+    for (std::uint32_t index : _grid.touchedCells()) {
+        const UniformGrid::Cell& cell = _grid.cellAt(index);
+        auto owns = [&](const Proxy& a, const Proxy& b) {
+            return std::max(a.lo[0], b.lo[0]) == cell.coord[0] && std::max(a.lo[1], b.lo[1]) == cell.coord[1] &&
+                   std::max(a.lo[2], b.lo[2]) == cell.coord[2];
+        };
+        const std::vector<std::uint32_t>& moved = cell.dynamics;
+        const std::vector<Proxy>& statics = cell.statics;
+        for (std::size_t i = 0; i < moved.size(); ++i) {
+            const Proxy& a = _proxies[moved[i]];
+            for (const Proxy& b : statics) {
+                if (b.bounds.min.x > a.bounds.max.x) break;
+                if (a.bounds.Overlaps(b.bounds) && owns(a, b)) Consider(a, b);
+            }
+            for (std::size_t j = i + 1; j < moved.size(); ++j) {
+                const Proxy& b = _proxies[moved[j]];
+                if (a.bounds.Overlaps(b.bounds) && owns(a, b)) Consider(a, b);
+            }
+        }
+    }
+    // Big colliders against every collider that did not meet them above.
+    if (!_large.empty())
+        for (std::uint32_t slot : _dirtySmall)
+            for (std::uint32_t l : _large) TestPair(slot, l);
+    for (std::size_t i = 0; i < _dirtyLarge.size(); ++i) {
+        std::uint32_t slot = _dirtyLarge[i];
+        for (std::uint32_t s : _active)
+            if (!(_proxies[s].flags & Proxy::kDirty) && !Large(s)) TestPair(slot, s);
+        for (std::uint32_t l : _large)
+            if (!(_proxies[l].flags & Proxy::kDirty)) TestPair(slot, l);
+        for (std::size_t j = 0; j < i; ++j) TestPair(slot, _dirtyLarge[j]);
+    }
+}
+
+void PhysicsWorld::Sweep() {
+    for (std::uint32_t slot : _active) {
+        std::vector<PairRecord>& pairs = _pairs[slot];
+        if (pairs.empty()) continue;
+        const Proxy& e = _proxies[slot];
+        if (!(e.flags & Proxy::kLive)) {
+            pairs.clear();
+            continue;
+        }
+        for (std::size_t i = 0; i < pairs.size();) {
+            PairRecord& r = pairs[i];
+            if (r.stamp == _step) {
+                ++i;
+                continue;
+            }
+            const Proxy& o = _proxies[r.other];
+            bool keep = false;
+            if ((o.flags & Proxy::kLive) && o.generation == r.otherGeneration) {
+                Kind now = KindOf(e.flags, o.flags);
+                if (!((e.flags | o.flags) & Proxy::kDirty)) {
+                    // Neither side moved or changed: the overlap still holds.
+                    keep = now == r.kind;
+                    if (keep) {
+                        r.stamp = _step;
+                        if (now == Kind::Trigger)
+                            _stays.push_back({slot, e.generation, r.other, o.generation, EventType::TriggerStay, {}});
+                    }
+                } else if (now == Kind::Trigger && r.kind == Kind::Trigger) {
+                    _exits.push_back({slot, e.generation, r.other, o.generation, EventType::TriggerExit, {}});
+                }
+            }
+            if (keep) {
+                ++i;
+            } else {
+                r = pairs.back();
+                pairs.pop_back();
+            }
+        }
+    }
+}
+
+// ---- the step --------------------------------------------------------------------------
+
+void PhysicsWorld::Simulate() {
+    if (_simulating) {
+        Log::Error("Physics: a collision step was started from inside a collision event; it is skipped.");
+        return;
+    }
+    _simulating = true;
+    ++_step;
+    _dirtySmall.clear();
+    _dirtyLarge.clear();
+    _enters.clear();
+    _stays.clear();
+    _exits.clear();
+    _grid.BeginStep();
+    // The colliders and transforms live all over the heap: ask for them a few entries ahead.
+    constexpr std::size_t kAhead = 6;
+    for (std::size_t i = 0, n = _active.size(); i < n; ++i) {
+        if (i + kAhead < n) {
+            const Entry& ahead = _entries[_active[i + kAhead]];
+            __builtin_prefetch(ahead.collider);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead.transform) + 128);
+        }
+        Refresh(_active[i]);
+    }
+    Detect();
+    Sweep();
+    // Exits first, so that a collider that leaves one trigger for another in the same step
+    // hears the exit before the enter.
+    for (const Event& e : _exits) Deliver(e);
+    for (const Event& e : _enters) Deliver(e);
+    for (const Event& e : _stays) Deliver(e);
+    _simulating = false;
+}
+
+bool PhysicsWorld::Participates(std::uint32_t slot, std::uint32_t generation) const {
+    const Proxy& p = _proxies[slot];
+    return (p.flags & Proxy::kRegistered) && p.generation == generation && !_entries[slot].collider->destroyPending();
+}
+
+void PhysicsWorld::Deliver(const Event& ev) {
+    DeliverTo(ev.a, ev.generationA, ev.b, ev.generationB, ev.type, ev.contact);
+    Contact flipped{ev.contact.point, -ev.contact.normal};
+    DeliverTo(ev.b, ev.generationB, ev.a, ev.generationA, ev.type, flipped);
+}
+
+void PhysicsWorld::DeliverTo(std::uint32_t self, std::uint32_t selfGeneration, std::uint32_t other,
+                             std::uint32_t otherGeneration, EventType type, const Contact& contact) {
+    // Handlers may destroy, disable or move anything, including both sides: after each call
+    // everything is looked up again, and nothing is said about a side that has left. The
+    // object's Transform (always its first component) and the collider itself have no
+    // handlers and are passed over.
+    if (!Participates(self, selfGeneration) || !Participates(other, otherGeneration)) return;
+    for (std::size_t i = 1;; ++i) {
+        const Entry& e = _entries[self];
+        const auto& components = e.gameObject->components();
+        if (i >= components.size()) return;
+        Component* c = components[i].get();
+        if (c == e.collider || c->destroyPending()) continue;
+        Collider* otherCollider = _entries[other].collider;
+        switch (type) {
+            case EventType::TriggerEnter: c->OnTriggerEnter(otherCollider); break;
+            case EventType::TriggerStay: c->OnTriggerStay(otherCollider); break;
+            case EventType::TriggerExit: c->OnTriggerExit(otherCollider); break;
+            case EventType::CollisionEnter: {
+                const Entry& o = _entries[other];
+                Collision collision{otherCollider, o.gameObject, o.transform, contact.point, contact.normal};
+                c->OnCollisionEnter(collision);
+                break;
+            }
+        }
+        if (!Participates(self, selfGeneration) || !Participates(other, otherGeneration)) return;
+    }
+}
+
+// ---- rays ------------------------------------------------------------------------------
+
+bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, int layerMask) {
+    if (std::isnan(maxDistance) || maxDistance < 0) return false;
+    Ray r(ray.origin, ray.direction);
+    if (r.direction.sqrMagnitude() < 0.5f || !std::isfinite(r.origin.x) || !std::isfinite(r.origin.y) ||
+        !std::isfinite(r.origin.z)) {
+        Log::Error("Physics: a ray needs a finite origin and a non-zero direction.");
+        return false;
+    }
+    bool found = false;
+    float best = maxDistance;
+    for (std::uint32_t slot : _active) {
+        const Entry& e = _entries[slot];
+        const Collider* c = e.collider;
+        if (c->isTrigger || c->destroyPending()) continue;
+        int layer = e.gameObject->layer;
+        if (layer < 0 || layer > 31 || !((static_cast<unsigned>(layerMask) >> layer) & 1u)) continue;
+        // The shape of the last step is reused when nothing changed since.
+        bool cached = !e.fresh && e.finite && e.transform->changeCount() == e.transformCount && !ParamsChanged(e);
+        float distance = 0;
+        Vector3 normal;
+        bool hitShape;
+        if (e.type == Collider::Type::Box) {
+            WorldBox box = cached ? _boxes[slot] : static_cast<const BoxCollider*>(c)->worldBox();
+            hitShape = Intersection::RayBox(r, box, distance, normal);
+        } else {
+            WorldSphere sphere = cached ? _spheres[slot] : static_cast<const SphereCollider*>(c)->worldSphere();
+            hitShape = Intersection::RaySphere(r, sphere, distance, normal);
+        }
+        if (!hitShape || distance > best || (found && distance == best)) continue;
+        found = true;
+        best = distance;
+        hit = {e.collider, e.transform, e.gameObject, r.GetPoint(distance), normal, distance};
+    }
+    return found;
+}
+
+}  // namespace rg

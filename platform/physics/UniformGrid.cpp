@@ -1,0 +1,127 @@
+#include "platform/physics/UniformGrid.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace rg {
+
+UniformGrid::UniformGrid(float cellSize) { SetCellSize(cellSize); }
+
+void UniformGrid::SetCellSize(float cellSize) {
+    _cellSize = cellSize;
+    _inverseCellSize = 1.0f / cellSize;
+    _cells.clear();
+    _nextCompaction = 1024;
+    ++_epoch;
+    Rehash(64);
+}
+
+std::uint64_t UniformGrid::Key(std::int32_t x, std::int32_t y, std::int32_t z) {
+    constexpr std::uint64_t kMask = (1u << 21) - 1;
+    return ((std::uint64_t(std::uint32_t(x)) & kMask) << 42) | ((std::uint64_t(std::uint32_t(y)) & kMask) << 21) |
+           (std::uint64_t(std::uint32_t(z)) & kMask);
+}
+
+std::size_t UniformGrid::BucketOf(std::uint64_t key) const {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> _shift);
+}
+
+void UniformGrid::Rehash(std::size_t buckets) {
+    _buckets.assign(buckets, Bucket{0, kEmpty});
+    _shift = 64 - std::countr_zero(buckets);
+    std::size_t mask = buckets - 1;
+    for (std::uint32_t i = 0; i < _cells.size(); ++i) {
+        std::size_t b = BucketOf(_cells[i].key);
+        while (_buckets[b].cell != kEmpty) b = (b + 1) & mask;
+        _buckets[b] = {_cells[i].key, i};
+    }
+}
+
+void UniformGrid::DropEmptyCells() {
+    // Cells that moving objects passed through pile up; drop them once most hold nothing.
+    // Looked at only when the table has doubled since the last look.
+    if (_cells.size() < _nextCompaction) return;
+    std::size_t used = 0;
+    for (const Cell& c : _cells) used += !c.statics.empty();
+    if (used * 4 <= _cells.size()) {
+        std::erase_if(_cells, [](const Cell& c) { return c.statics.empty(); });
+        ++_epoch;
+        std::size_t buckets = 64;
+        while (buckets < _cells.size() * 2 + 2) buckets *= 2;
+        Rehash(buckets);
+    }
+    _nextCompaction = std::max<std::size_t>(1024, _cells.size() * 2);
+}
+
+UniformGrid::Cell* UniformGrid::Find(std::int32_t x, std::int32_t y, std::int32_t z) {
+    std::uint64_t key = Key(x, y, z);
+    std::size_t mask = _buckets.size() - 1;
+    for (std::size_t b = BucketOf(key);; b = (b + 1) & mask) {
+        const Bucket& e = _buckets[b];
+        if (e.cell == kEmpty) return nullptr;
+        if (e.key == key) return &_cells[e.cell];
+    }
+}
+
+std::uint32_t UniformGrid::FindOrAdd(std::int32_t x, std::int32_t y, std::int32_t z) {
+    std::uint64_t key = Key(x, y, z);
+    std::size_t mask = _buckets.size() - 1;
+    std::size_t b = BucketOf(key);
+    for (;; b = (b + 1) & mask) {
+        const Bucket& e = _buckets[b];
+        if (e.cell == kEmpty) break;
+        if (e.key == key) return e.cell;
+    }
+    auto index = static_cast<std::uint32_t>(_cells.size());
+    _buckets[b] = {key, index};
+    Cell& cell = _cells.emplace_back();
+    cell.key = key;
+    cell.coord[0] = x;
+    cell.coord[1] = y;
+    cell.coord[2] = z;
+    if (_cells.size() * 2 > _buckets.size()) Rehash(_buckets.size() * 2);
+    return index;
+}
+
+namespace {
+// Static lists are kept in order of their low x bound (then id, so that the order never
+// depends on history), which lets the broad phase stop early along x.
+bool Before(const UniformGrid::Item& a, const UniformGrid::Item& b) {
+    return a.bounds.min.x < b.bounds.min.x || (a.bounds.min.x == b.bounds.min.x && a.id < b.id);
+}
+}  // namespace
+
+void UniformGrid::AddStatic(const Item& item, const CellRange& r) {
+    for (std::int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
+        for (std::int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
+            for (std::int32_t z = r.lo[2]; z <= r.hi[2]; ++z) {
+                std::vector<Item>& list = _cells[FindOrAdd(x, y, z)].statics;
+                list.insert(std::upper_bound(list.begin(), list.end(), item, Before), item);
+            }
+}
+
+void UniformGrid::RemoveStatic(std::uint32_t id, const CellRange& r) {
+    for (std::int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
+        for (std::int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
+            for (std::int32_t z = r.lo[2]; z <= r.hi[2]; ++z)
+                if (Cell* c = Find(x, y, z)) {
+                    auto it = std::find_if(c->statics.begin(), c->statics.end(),
+                                           [&](const Item& item) { return item.id == id; });
+                    if (it != c->statics.end()) c->statics.erase(it);
+                }
+}
+
+void UniformGrid::BeginStep() {
+    ++_stamp;
+    _touched.clear();
+    DropEmptyCells();
+}
+
+void UniformGrid::AddDynamic(std::uint32_t id, const CellRange& r) {
+    for (std::int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
+        for (std::int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
+            for (std::int32_t z = r.lo[2]; z <= r.hi[2]; ++z) AddDynamicAt(id, FindOrAdd(x, y, z));
+}
+
+}  // namespace rg

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/math/Vector3.h"
+#include "platform/physics/BroadPhaseProxy.h"
+
+namespace rg {
+
+// The cells an axis-aligned box covers, inclusive on both ends.
+struct CellRange {
+    std::int32_t lo[3] = {0, 0, 0};
+    std::int32_t hi[3] = {0, 0, 0};
+
+    bool single() const { return lo[0] == hi[0] && lo[1] == hi[1] && lo[2] == hi[2]; }
+    // Whether it covers more than `limit` cells (without overflowing on huge ranges).
+    bool Exceeds(std::int64_t limit) const {
+        std::int64_t n = 1;
+        for (int k = 0; k < 3; ++k) {
+            n *= std::int64_t(hi[k]) - lo[k] + 1;
+            if (n > limit) return true;
+        }
+        return false;
+    }
+};
+
+// A sparse uniform grid of cubic cells. Cell (0, 0, 0) is centred on the origin, so objects
+// placed on whole multiples of the cell size (a board of unit cells, the board plane z = 0)
+// sit in one cell each. Each cell holds a persistent list of static items and, for one
+// step, the dynamic items that cover it.
+class UniformGrid {
+public:
+    using Item = BroadPhaseProxy;
+    struct Cell {
+        std::uint64_t key = 0;
+        std::int32_t coord[3] = {0, 0, 0};
+        std::uint32_t dynamicStamp = 0;  // `dynamics` belongs to the step of this stamp
+        std::vector<Item> statics;            // in order of bounds.min.x
+        std::vector<std::uint32_t> dynamics;  // ids
+    };
+
+    explicit UniformGrid(float cellSize = 1.0f);
+
+    // Drops every cell (the caller re-adds what it needs).
+    void SetCellSize(float cellSize);
+    float cellSize() const { return _cellSize; }
+
+    CellRange RangeOf(Vector3 min, Vector3 max) const {
+        CellRange r;
+        RangeOf(min, max, r);
+        return r;
+    }
+    // The same, written in place (a copy of a freshly built range stalls the store buffer).
+    void RangeOf(Vector3 min, Vector3 max, CellRange& r) const {
+        for (int k = 0; k < 3; ++k) {
+            r.lo[k] = CellOf(min[k] * _inverseCellSize);
+            r.hi[k] = CellOf(max[k] * _inverseCellSize);
+        }
+    }
+
+    void AddStatic(const Item& item, const CellRange& range);
+    void RemoveStatic(std::uint32_t id, const CellRange& range);
+
+    // One step's dynamic items: BeginStep, then AddDynamic for each, then read the
+    // touched cells.
+    void BeginStep();
+    void AddDynamic(std::uint32_t id, const CellRange& range);
+    // The same for an id in one cell whose index was looked up before (see CellIndex).
+    void AddDynamicAt(std::uint32_t id, std::uint32_t cellIndex) {
+        Cell& cell = _cells[cellIndex];
+        if (cell.dynamicStamp != _stamp) {
+            cell.dynamicStamp = _stamp;
+            cell.dynamics.clear();
+            _touched.push_back(cellIndex);
+        }
+        cell.dynamics.push_back(id);
+    }
+    // The index of the cell at a range's low corner, valid while epoch() is unchanged.
+    std::uint32_t CellIndex(const CellRange& range) { return FindOrAdd(range.lo[0], range.lo[1], range.lo[2]); }
+    // Changes whenever cell indices are renumbered.
+    std::uint32_t epoch() const { return _epoch; }
+    // Indices of the cells that dynamic items cover, in the order they were first covered.
+    const std::vector<std::uint32_t>& touchedCells() const { return _touched; }
+    const Cell& cellAt(std::uint32_t index) const { return _cells[index]; }
+    // A touched cell's dynamic ids, which the caller may reorder.
+    std::vector<std::uint32_t>& dynamicsAt(std::uint32_t index) { return _cells[index].dynamics; }
+
+    std::size_t cellCount() const { return _cells.size(); }
+
+private:
+    struct Bucket {
+        std::uint64_t key;
+        std::uint32_t cell;
+    };
+    static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
+
+    // Cell coordinates are kept within 21 bits each so that three of them pack into a key.
+    static std::int32_t CellOf(float v) {
+        constexpr float kLimit = 1048575.0f;
+        float c = v + 0.5f;
+        c = c < -kLimit ? -kLimit : c;
+        c = c > kLimit ? kLimit : c;
+        auto i = static_cast<std::int32_t>(c);  // rounds towards zero
+        return i - (c < static_cast<float>(i));
+    }
+    static std::uint64_t Key(std::int32_t x, std::int32_t y, std::int32_t z);
+    std::size_t BucketOf(std::uint64_t key) const;
+    Cell* Find(std::int32_t x, std::int32_t y, std::int32_t z);
+    // Moves other cells when the table grows: keep indices, not references, across it.
+    std::uint32_t FindOrAdd(std::int32_t x, std::int32_t y, std::int32_t z);
+    void Rehash(std::size_t buckets);
+    void DropEmptyCells();
+
+    float _cellSize = 1.0f;
+    float _inverseCellSize = 1.0f;
+    std::vector<Cell> _cells;
+    std::vector<Bucket> _buckets;
+    int _shift = 64;
+    std::uint32_t _stamp = 1;
+    std::size_t _nextCompaction = 1024;
+    std::uint32_t _epoch = 0;
+    std::vector<std::uint32_t> _touched;
+};
+
+}  // namespace rg
