@@ -148,31 +148,52 @@ bool GameWindow::Open(const WindowOptions& options, std::string& error) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
     };
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Hidden until the renderer is known: a software renderer gets no multisampling, which
+    // would cost it more than the edges are worth.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     int w = std::max(options.width, 64), h = std::max(options.height, 64);
-    for (int samples : {options.samples, 0}) {
+    auto create = [&](int samples) {
         attributes(samples);
         d.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (d.window) d.context = SDL_GL_CreateContext(d.window);
-        if (d.context) break;
+        if (d.context) return true;
         if (d.window) SDL_DestroyWindow(d.window);
         d.window = nullptr;
-        if (samples == 0) break;
-    }
-    if (!d.window || !d.context) {
+        return false;
+    };
+    const char* missing = nullptr;
+    int samples = options.samples;
+    if (samples > 0 && !create(samples)) samples = 0;
+    if (samples == 0 && !create(0)) {
         error = std::string("cannot open a window with OpenGL 3.3: ") + SDL_GetError();
         d.Close();
         return false;
     }
-    SDL_SetWindowMinimumSize(d.window, 180, 320);
-    d.fullscreen = options.fullscreen;
-    const char* missing = nullptr;
     if (!gl::Load(missing)) {
         error = std::string("the OpenGL driver lacks ") + missing;
         d.Close();
         return false;
     }
+    const std::string renderer = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
+    const bool software = renderer.find("llvmpipe") != std::string::npos ||
+                          renderer.find("softpipe") != std::string::npos ||
+                          renderer.find("Software Rasterizer") != std::string::npos;
+    if (samples > 0 && software && !options.multisampleInSoftware) {
+        SDL_GL_DeleteContext(d.context);
+        SDL_DestroyWindow(d.window);
+        d.context = nullptr;
+        d.window = nullptr;
+        samples = 0;
+        if (!create(0) || !gl::Load(missing)) {
+            error = std::string("cannot open a window with OpenGL 3.3: ") + SDL_GetError();
+            d.Close();
+            return false;
+        }
+    }
+    SDL_ShowWindow(d.window);
+    SDL_SetWindowMinimumSize(d.window, 180, 320);
+    d.fullscreen = options.fullscreen;
     d.vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
     SDL_DisplayMode mode;
@@ -190,13 +211,13 @@ bool GameWindow::Open(const WindowOptions& options, std::string& error) {
         d.Close();
         return false;
     }
-    if (options.samples > 0) gl::Enable(GL_MULTISAMPLE);
+    if (samples > 0) gl::Enable(GL_MULTISAMPLE);
     d.UpdateSizes();
     SDL_StopTextInput();  // keys only, no text entry
     d.lastCounter = SDL_GetPerformanceCounter();
     Log::Info(std::string("Window: OpenGL ") + reinterpret_cast<const char*>(gl::GetString(GL_VERSION)) + ", " +
-              reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)) + ", " + std::to_string(d.drawW) + " x " +
-              std::to_string(d.drawH) + " pixels");
+              renderer + ", " + std::to_string(d.drawW) + " x " + std::to_string(d.drawH) + " pixels" +
+              (samples > 0 ? ", " + std::to_string(samples) + "x multisampling" : ""));
     return true;
 }
 

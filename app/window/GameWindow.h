@@ -17,8 +17,10 @@ struct WindowOptions {
     int height = 960;
     bool fullscreen = false;
     bool vsync = true;
-    // Multisampling of the drawable (0 for none); dropped when the system has none.
+    // Multisampling of the drawable (0 for none); dropped when the system has none, and on a
+    // software renderer unless multisampleInSoftware.
     int samples = 4;
+    bool multisampleInSoftware = false;
 };
 
 // The windowed front end: an SDL2 window with an OpenGL 3.3 core context that steps the

@@ -109,7 +109,7 @@ MeshData MeshBuilder::Box(Vector3 size) {
     float radius = std::min(minEdge * 0.25f, maxEdge * 0.06f);
     // Every face is a grid over the box's surface whose points are pulled onto a box with
     // rounded edges: the point's nearest point on the inner box plus the radius outwards.
-    const int steps = radius > 0 ? 3 : 1;
+    const int steps = radius > 0 ? 2 : 1;
     Vector3 inner{half.x - radius, half.y - radius, half.z - radius};
     std::vector<float> stops[3] = {AxisStops(half.x, radius, steps), AxisStops(half.y, radius, steps),
                                    AxisStops(half.z, radius, steps)};

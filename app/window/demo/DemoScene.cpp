@@ -240,7 +240,7 @@ GameObject* DemoScene::MakeShape(int level, Vector3 position) {
         case 3:
             Mesh(shape, "Plate", MeshShape::Box({s, s, 0.14f}), Mat(Darker(c, 0.55f)), {0, 0, 0.12f});
             Mesh(shape, "Track", MeshShape::PipeBend(0.17f, 0.1f, s / 2, 90), Mat(c), {-s / 2, -s / 2, -0.08f});
-            Pin(shape, {0.26f, 0.26f, -0.25f});
+            Pin(shape, {0.22f, -0.22f, -0.25f});
             break;
         default:
             Mesh(shape, "Block", MeshShape::Box({s, s, depth}), Mat(c), {});
@@ -377,7 +377,7 @@ DemoGame* DemoScene::Build(const Options& options) {
                                  {26, 3}, {27, 2}, {28, 6}, {33, 4}, {34, 1}};
     if (options.fullBoard) {
         for (int cell = 0; cell < kColumns * kRows; ++cell) {
-            int lvl = 1 + (cell * 7 + cell / kColumns) % 7;
+            int lvl = 1 + (cell * 5 + (cell / kColumns) * 3) % 7;
             game->shapes[cell] = MakeShape(lvl, CellPosition(cell));
             game->levels[cell] = lvl;
         }
