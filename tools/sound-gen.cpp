@@ -125,7 +125,7 @@ Clip Click() {
 
 Clip Coin() {
     Clip c(22050, 0.45);
-    Bell(c, 0, NoteHz(88), 0.6, 0.05);   // E6
+    Bell(c, 0, NoteHz(88), 0.6, 0.05);     // E6
     Bell(c, 0.07, NoteHz(93), 0.8, 0.12);  // A6
     Normalize(c, 0.6);
     Edges(c, 0.001, 0.05);

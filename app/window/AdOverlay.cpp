@@ -109,8 +109,9 @@ void AdOverlay::Draw(UiRenderer& ui, const SimulatedAds& ads, int width, int hei
     ui.DrawText(label, _close, 40 * k, true, TextAnchor::MiddleCenter,
                 closable ? Color{0.1f, 0.1f, 0.14f, 1} : Color{0.8f, 0.8f, 0.85f, 1}, false);
     if (rewarded && closable && remaining > 0)
-        ui.DrawText("closing now gives no reward", {_close.x - 200 * k, _close.y - 70 * k, _close.width + 200 * k, 60 * k},
-                    30 * k, false, TextAnchor::MiddleRight, {0.75f, 0.76f, 0.82f, 1});
+        ui.DrawText("closing now gives no reward",
+                    {_close.x - 200 * k, _close.y - 70 * k, _close.width + 200 * k, 60 * k}, 30 * k, false,
+                    TextAnchor::MiddleRight, {0.75f, 0.76f, 0.82f, 1});
 }
 
 bool AdOverlay::Pointer(SimulatedAds& ads, Vector2 position, bool down, bool up) {

@@ -95,7 +95,8 @@ struct GameWindow::Impl {
         context = nullptr;
         if (window) SDL_DestroyWindow(window);
         window = nullptr;
-        if (sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        // The last SDL user: the sound closes before the window in RunWindow.
+        if (sdlStarted) SDL_Quit();
         sdlStarted = false;
     }
 
@@ -203,7 +204,8 @@ bool GameWindow::Open(const WindowOptions& options, std::string& error) {
 
     d.texts = std::make_unique<TextCache>();
     std::string fontError;
-    if (!d.texts->Open(kRegularFont, kBoldFont, fontError)) Log::Error("Window: " + fontError + "; texts are not drawn");
+    if (!d.texts->Open(kRegularFont, kBoldFont, fontError))
+        Log::Error("Window: " + fontError + "; texts are not drawn");
     d.scene = std::make_unique<SceneRenderer>();
     d.particles = std::make_unique<ParticleRenderer>();
     d.ui = std::make_unique<UiRenderer>();
@@ -224,19 +226,32 @@ bool GameWindow::Open(const WindowOptions& options, std::string& error) {
 void GameWindow::Impl::HandleEvent(const SDL_Event& e) {
     const bool adShowing = ads && ads->showing();
     switch (e.type) {
-        case SDL_QUIT: quit = true; return;
+        case SDL_QUIT:
+            quit = true;
+            return;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
-                case SDL_WINDOWEVENT_DISPLAY_CHANGED: UpdateSizes(); break;
-                case SDL_WINDOWEVENT_MINIMIZED: minimized = true; break;
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    UpdateSizes();
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    minimized = true;
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_EXPOSED: minimized = false; break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: input.ReleaseAll(); break;
-                case SDL_WINDOWEVENT_CLOSE: quit = true; break;
-                default: break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    minimized = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    input.ReleaseAll();
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    quit = true;
+                    break;
+                default:
+                    break;
             }
             return;
         case SDL_KEYDOWN:
@@ -256,7 +271,8 @@ void GameWindow::Impl::HandleEvent(const SDL_Event& e) {
             input.FeedKey(e);
             return;
         }
-        default: break;
+        default:
+            break;
     }
     if (adShowing) {
         if (auto p = input.PointerOf(e)) overlay.Pointer(*ads, p->position, p->down, p->up);
@@ -276,7 +292,7 @@ void GameWindow::Impl::Draw() {
     if (cam) {
         scene->DrawMeshes(*cam);
         particles->Draw(*cam);
-        ui->DrawWorldCanvases(*cam, drawW, drawH);
+        ui->DrawWorldCanvases(*cam, drawH);
     }
     ui->BeginScreen(drawW, drawH);
     ui->DrawWidgets(WidgetTree::Collect());

@@ -9,11 +9,11 @@ RG_GL_FUNCTIONS(RG_GL_DEFINE)
 #undef RG_GL_DEFINE
 
 bool Load(const char*& missing) {
-#define RG_GL_LOAD(type, name)                                                 \
-    name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));         \
-    if (!name) {                                                               \
-        missing = "gl" #name;                                                  \
-        return false;                                                          \
+#define RG_GL_LOAD(type, name)                                        \
+    name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name)); \
+    if (!name) {                                                      \
+        missing = "gl" #name;                                         \
+        return false;                                                 \
     }
     RG_GL_FUNCTIONS(RG_GL_LOAD)
 #undef RG_GL_LOAD

@@ -34,8 +34,7 @@ struct Writer {
     }
     // Joins two rings of equal size into a band of quads.
     void Band(std::uint32_t ringA, std::uint32_t ringB, int count) {
-        for (int i = 0; i < count - 1; ++i)
-            Quad(ringA + i, ringA + i + 1, ringB + i + 1, ringB + i);
+        for (int i = 0; i < count - 1; ++i) Quad(ringA + i, ringA + i + 1, ringB + i + 1, ringB + i);
     }
 };
 
@@ -75,27 +74,34 @@ void Disc(Writer& w, float r, float y, int segments, Vector3 normal) {
 Vector3 MeshData::Min() const {
     if (vertices.empty()) return {};
     Vector3 m = vertices[0].position;
-    for (const auto& v : vertices) m = {std::min(m.x, v.position.x), std::min(m.y, v.position.y), std::min(m.z, v.position.z)};
+    for (const auto& v : vertices)
+        m = {std::min(m.x, v.position.x), std::min(m.y, v.position.y), std::min(m.z, v.position.z)};
     return m;
 }
 
 Vector3 MeshData::Max() const {
     if (vertices.empty()) return {};
     Vector3 m = vertices[0].position;
-    for (const auto& v : vertices) m = {std::max(m.x, v.position.x), std::max(m.y, v.position.y), std::max(m.z, v.position.z)};
+    for (const auto& v : vertices)
+        m = {std::max(m.x, v.position.x), std::max(m.y, v.position.y), std::max(m.z, v.position.z)};
     return m;
 }
 
 MeshData MeshBuilder::Build(const MeshShape& s) {
     switch (s.kind) {
-        case MeshKind::Box: return Box(s.size);
-        case MeshKind::Cylinder: return Cylinder(s.radius, s.height, s.segments);
-        case MeshKind::Sphere: return Sphere(s.radius, s.segments);
-        case MeshKind::TriangularPrism: return TriangularPrism(s.corners, s.size.z);
+        case MeshKind::Box:
+            return Box(s.size);
+        case MeshKind::Cylinder:
+            return Cylinder(s.radius, s.height, s.segments);
+        case MeshKind::Sphere:
+            return Sphere(s.radius, s.segments);
+        case MeshKind::TriangularPrism:
+            return TriangularPrism(s.corners, s.size.z);
         case MeshKind::PipeSegment:
             if (s.bendAngle != 0) return PipeBend(s.radius, s.innerRadius, s.bendRadius, s.bendAngle, s.segments);
             return Pipe(s.radius, s.innerRadius, s.height, s.segments);
-        case MeshKind::Quad: return Quad(s.size.x, s.size.y);
+        case MeshKind::Quad:
+            return Quad(s.size.x, s.size.y);
     }
     return {};
 }
@@ -222,8 +228,7 @@ MeshData MeshBuilder::Pipe(float outerRadius, float innerRadius, float length, i
     return mesh;
 }
 
-MeshData MeshBuilder::PipeBend(float outerRadius, float innerRadius, float bendRadius, float bendAngle,
-                               int segments) {
+MeshData MeshBuilder::PipeBend(float outerRadius, float innerRadius, float bendRadius, float bendAngle, int segments) {
     MeshData mesh;
     Writer w{mesh};
     int around = Segments(segments);

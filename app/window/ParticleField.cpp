@@ -83,7 +83,8 @@ void ParticleField::Evaluate(const Params& p, float time, float emitEnd, Vector3
         for (int k = firstCycle; k <= lastCycle && !full(); ++k) {
             float born = k * cycle;
             if (born > emitEnd || born > time) break;
-            for (int i = 0; i < burst && !full(); ++i) Emit(p, time - born, Roll(p.seed, p.playCount, k, i), origin, out);
+            for (int i = 0; i < burst && !full(); ++i)
+                Emit(p, time - born, Roll(p.seed, p.playCount, k, i), origin, out);
         }
     }
     // Continuous emission: particle j leaves at j / rate.

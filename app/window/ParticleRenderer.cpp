@@ -60,7 +60,8 @@ bool ParticleRenderer::Init(std::string& error) {
     gl::VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
     gl::VertexAttribDivisor(1, 1);
     gl::EnableVertexAttribArray(2);
-    gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<const void*>(4 * sizeof(float)));
+    gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                            reinterpret_cast<const void*>(4 * sizeof(float)));
     gl::VertexAttribDivisor(2, 1);
     gl::BindVertexArray(0);
     return true;

@@ -1,12 +1,11 @@
 #include "app/window/Screenshot.h"
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 
+#include "app/SavePath.h"
 #include "app/window/GlApi.h"
 #include "app/window/PngWriter.h"
 
@@ -75,9 +74,11 @@ std::string Screenshot::PicturesDirectory() {
     if (const char* env = std::getenv("XDG_PICTURES_DIR"); env && IsDir(env)) return env;
     if (std::string d = FromUserDirs(); IsDir(d)) return d;
     if (std::string d = Home() + "/Pictures"; IsDir(d)) return d;
-    char* pref = SDL_GetPrefPath("", "rollgold");
-    std::string dir = pref ? std::string(pref) + "screenshots" : std::string(1, '.');
-    SDL_free(pref);
+    // The per-user data directory, where the saves live (SDL's preference path on Linux).
+    std::string error;
+    auto save = SavePath::Default(error);
+    std::string dir =
+        save ? (std::filesystem::path(*save).parent_path() / "screenshots").string() : std::string(1, '.');
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     return dir;

@@ -128,8 +128,8 @@ const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, b
             int y0 = static_cast<int>(li) * skip;
             SDL_LockSurface(s);
             for (int y = 0; y < s->h && y0 + y < e.height; ++y) {
-                const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(s->pixels) +
-                                                                          y * s->pitch);
+                const auto* row =
+                    reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(s->pixels) + y * s->pitch);
                 unsigned char* dst = coverage.data() + static_cast<std::size_t>(y0 + y) * width + x0;
                 for (int x = 0; x < s->w; ++x) dst[x] = static_cast<unsigned char>(row[x] >> 24);
             }

@@ -219,8 +219,8 @@ void UiRenderer::DrawShadow(Rect r, float radius, float blur, Color color) {
     DrawQuad({r.x - 2 * blur, r.y - 2 * blur, r.width + 4 * blur, r.height + 4 * blur});
 }
 
-void UiRenderer::DrawText(const std::string& text, Rect rect, float fontSize, bool bold, TextAnchor anchor,
-                          Color color, bool shadow) {
+void UiRenderer::DrawText(const std::string& text, Rect rect, float fontSize, bool bold, TextAnchor anchor, Color color,
+                          bool shadow) {
     if (!_texts || text.empty() || color.a <= 0.002f || fontSize <= 0) return;
     int col = static_cast<int>(anchor) % 3, row = static_cast<int>(anchor) / 3;
     auto align = col == 0 ? TextCache::Align::Left : col == 1 ? TextCache::Align::Center : TextCache::Align::Right;
@@ -243,7 +243,9 @@ void UiRenderer::DrawText(const std::string& text, Rect rect, float fontSize, bo
     gl::BindTexture(GL_TEXTURE_2D, e->texture);
     gl::Uniform1i(_uMode, 1);
     gl::Uniform3f(_uRotate, 0, 0, 0);
-    if (shadow && px >= 14) {
+    // A shadow lifts light text off what lies behind it; dark text needs none.
+    float luminance = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
+    if (shadow && px >= 14 && luminance > 0.45f) {
         float off = std::max(1.0f, px * 0.06f) / _pixelsPerUnit;
         gl::Uniform4f(_uColor, 0.02f, 0.03f, 0.08f, color.a * 0.45f);
         DrawQuad({x + off * 0.4f, y - off, w, h});
@@ -321,7 +323,7 @@ void UiRenderer::DrawWidgets(const std::vector<WidgetEntry>& widgets) {
     for (const WidgetEntry& e : widgets) DrawEntry(e, e.canvas ? e.canvas->scaleFactor() : 1.0f);
 }
 
-void UiRenderer::DrawWorldCanvases(const Camera& camera, int screenWidth, int screenHeight) {
+void UiRenderer::DrawWorldCanvases(const Camera& camera, int screenHeight) {
     std::vector<std::pair<float, Canvas*>> canvases;
     Vector3 eye = camera.transform()->position();
     Quaternion rot = camera.transform()->rotation();
@@ -345,8 +347,7 @@ void UiRenderer::DrawWorldCanvases(const Camera& camera, int screenWidth, int sc
     gl::Uniform1i(_uTex, 0);
     Matrix4x4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
     Vector3 right = rot * Vector3::right(), up = rot * Vector3::up();
-    float halfH = camera.orthographic ? camera.orthographicSize
-                                      : std::tan(camera.fieldOfView() * Mathf::Deg2Rad / 2);
+    float halfH = camera.orthographic ? camera.orthographicSize : std::tan(camera.fieldOfView() * Mathf::Deg2Rad / 2);
     std::vector<WidgetEntry> entries;
     for (auto [depth, canvas] : canvases) {
         Vector3 scale = canvas->transform()->lossyScale();
@@ -366,7 +367,6 @@ void UiRenderer::DrawWorldCanvases(const Camera& camera, int screenWidth, int sc
         WidgetTree::CollectCanvas(canvas, entries);
         for (const WidgetEntry& e : entries) DrawEntry(e, 1);
     }
-    (void)screenWidth;
     _pixelsPerUnit = 1;
     gl::DepthMask(GL_TRUE);
 }

@@ -61,7 +61,7 @@ public:
     // The overlay canvases' widgets in draw order.
     void DrawWidgets(const std::vector<WidgetEntry>& widgets);
     // Every shown world canvas, far ones first, with depth testing against the scene.
-    void DrawWorldCanvases(const Camera& camera, int screenWidth, int screenHeight);
+    void DrawWorldCanvases(const Camera& camera, int screenHeight);
 
     void DrawBox(const Box& box);
     // A blurred rectangle under a panel.
@@ -88,8 +88,8 @@ private:
     };
     std::unordered_map<const Image*, Look> _looks;
     std::vector<const GameObject*> _disabledButtons;
-    GLint _uMatrix = -1, _uQuad = -1, _uShape = -1, _uRadius = -1, _uColor = -1, _uMode = -1, _uSoft = -1,
-          _uFill = -1, _uSheen = -1, _uBorder = -1, _uBorderColor = -1, _uRotate = -1, _uTex = -1;
+    GLint _uMatrix = -1, _uQuad = -1, _uShape = -1, _uRadius = -1, _uColor = -1, _uMode = -1, _uSoft = -1, _uFill = -1,
+          _uSheen = -1, _uBorder = -1, _uBorderColor = -1, _uRotate = -1, _uTex = -1;
 };
 
 }  // namespace rg

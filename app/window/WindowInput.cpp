@@ -47,7 +47,8 @@ std::optional<WindowInput::Pointer> WindowInput::PointerOf(const SDL_Event& e) c
             p.up = e.type == SDL_FINGERUP;
             p.moved = e.type == SDL_FINGERMOTION;
             return p;
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -94,7 +95,9 @@ bool WindowInput::FeedPointer(const SDL_Event& e) {
             int slot = FingerSlot(e.tfinger.touchId, e.tfinger.fingerId, began);
             if (slot < 0) return true;  // a finger that went down while the game did not listen
             Vector2 pos = FromNormalized(e.tfinger.x, e.tfinger.y);
-            TouchPhase phase = began ? TouchPhase::Began : e.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved;
+            TouchPhase phase = began                    ? TouchPhase::Began
+                               : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                        : TouchPhase::Moved;
             Input::FeedTouch(slot, phase, pos);
             if (e.type == SDL_FINGERUP) {
                 _fingers.erase({e.tfinger.touchId, e.tfinger.fingerId});
@@ -104,7 +107,8 @@ bool WindowInput::FeedPointer(const SDL_Event& e) {
             }
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -140,27 +144,46 @@ std::optional<KeyCode> WindowInput::KeyOf(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return offset(KeyCode::A, k - SDLK_a);
     if (k >= SDLK_F1 && k <= SDLK_F12) return offset(KeyCode::F1, k - SDLK_F1);
     switch (k) {
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return KeyCode::Return;
-        case SDLK_ESCAPE: return KeyCode::Escape;
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_DELETE: return KeyCode::Delete;
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_DELETE:
+            return KeyCode::Delete;
         case SDLK_MINUS:
-        case SDLK_KP_MINUS: return KeyCode::Minus;
-        case SDLK_EQUALS: return KeyCode::Equals;
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        case SDLK_LSHIFT: return KeyCode::LeftShift;
-        case SDLK_RSHIFT: return KeyCode::RightShift;
-        case SDLK_LCTRL: return KeyCode::LeftControl;
-        case SDLK_RCTRL: return KeyCode::RightControl;
-        case SDLK_LALT: return KeyCode::LeftAlt;
-        case SDLK_RALT: return KeyCode::RightAlt;
-        default: return std::nullopt;
+        case SDLK_KP_MINUS:
+            return KeyCode::Minus;
+        case SDLK_EQUALS:
+            return KeyCode::Equals;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        case SDLK_LALT:
+            return KeyCode::LeftAlt;
+        case SDLK_RALT:
+            return KeyCode::RightAlt;
+        default:
+            return std::nullopt;
     }
 }
 

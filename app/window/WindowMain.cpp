@@ -87,7 +87,8 @@ int RunWindow(const CommandLine& cl) {
     // The demo board and the benchmark keep nothing, so they need no save file.
     const bool demo = cl.windowDemo || cl.benchSeconds.has_value();
     const std::string data = DataDirectory(cl.data);
-    std::vector<SceneManager::Entry> buildList = demo ? std::vector<SceneManager::Entry>{} : GameScenes::BuildList(data);
+    std::vector<SceneManager::Entry> buildList =
+        demo ? std::vector<SceneManager::Entry>{} : GameScenes::BuildList(data);
     std::unique_ptr<SqliteStore> store;
     if (!demo && !buildList.empty()) {
         store = SqliteStore::Open(savePath);

@@ -10,11 +10,11 @@
 #include "platform/input/Input.h"
 #include "platform/scene/Time.h"
 #include "platform/tween/Tweens.h"
+#include "platform/tween/UiTweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/tween/UiTweens.h"
 
 namespace rg {
 
@@ -96,8 +96,9 @@ bool DemoGame::PlaceShape(int shapeLevel, bool celebrate) {
         levels[cell] = shapeLevel;
         shape->transform()->SetLocalScale({0.2f, 0.2f, 0.2f});
         Tweens::Scale(shape->transform(), 1, 0.35f).SetEase(Ease::OutBack);
-        if (celebrate) DemoScene::MakeBurst(DemoScene::CellPosition(cell) + Vector3{0, 0, -0.5f},
-                                            DemoScene::ColorOf(shapeLevel), 30, 2.5f);
+        if (celebrate)
+            DemoScene::MakeBurst(DemoScene::CellPosition(cell) + Vector3{0, 0, -0.5f}, DemoScene::ColorOf(shapeLevel),
+                                 30, 2.5f);
         return true;
     }
     return false;
@@ -191,7 +192,8 @@ void DemoGame::ShowInterstitial() {
 void DemoGame::Refresh() {
     if (Text* t = goldText.get()) t->SetText(Money(gold));
     if (Text* t = incomeText.get()) t->SetText(Signed(Money(_incomeRate)) + " / s");
-    if (Text* t = levelText.get()) t->SetText("LEVEL " + std::to_string(level) + "  \u2192  " + std::to_string(level + 1));
+    if (Text* t = levelText.get())
+        t->SetText("LEVEL " + std::to_string(level) + "  \u2192  " + std::to_string(level + 1));
     if (Text* t = nextLevelText.get()) t->SetText(Money(nextLevelPrice));
     if (Image* i = levelProgress.get()) i->SetFillAmount(static_cast<float>(gold / nextLevelPrice));
     if (Image* i = bonusRing.get()) i->SetFillAmount(_bonusClock / kBonusEvery);

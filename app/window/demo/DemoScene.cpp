@@ -104,8 +104,8 @@ Button* AddButton(GameObject* g, Ref<DemoGame> game, R (DemoGame::*action)()) {
 }
 
 // A purchase button: title, icon and price.
-Button* PurchaseButton(GameObject* canvas, float x, const char* title, const char* icon, Color color, Ref<DemoGame> game,
-                       void (DemoGame::*action)(), Ref<Text>& priceText) {
+Button* PurchaseButton(GameObject* canvas, float x, const char* title, const char* icon, Color color,
+                       Ref<DemoGame> game, void (DemoGame::*action)(), Ref<Text>& priceText) {
     GameObject* g = Ui(canvas, title, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, 40}, {330, 236});
     AddImage(g, "button", color);
     Button* b = AddButton(g, game, action);
@@ -136,8 +136,8 @@ void BuildHud(DemoGame* game) {
     game->coin = coin->transform();
     game->goldText = AddText(Ui(bar, "Gold", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {186, 24}, {560, 110}), "", 96, true,
                              {1.0f, 0.84f, 0.28f, 1}, TextAnchor::MiddleLeft);
-    game->incomeText = AddText(Ui(bar, "Income", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {190, -54}, {520, 56}), "", 40,
-                               false, {0.72f, 0.82f, 1.0f, 1}, TextAnchor::MiddleLeft);
+    game->incomeText = AddText(Ui(bar, "Income", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {190, -54}, {520, 56}), "", 40, false,
+                               {0.72f, 0.82f, 1.0f, 1}, TextAnchor::MiddleLeft);
     GameObject* bonus = Ui(bar, "Bonus", {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-110, 0}, {150, 150});
     auto* ring = AddImage(bonus, "circle", {1, 1, 1, 0.9f});
     ring->type = Image::Type::Filled;
@@ -261,8 +261,11 @@ GameObject* DemoScene::MakeShape(int level, Vector3 position) {
 }
 
 GameObject* DemoScene::MakeBall(Vector3 position, Vector3 velocity, int index, DemoGame* game) {
-    static const Color colors[] = {{0.97f, 0.97f, 1.0f, 1}, {1.0f, 0.8f, 0.3f, 1}, {1.0f, 0.45f, 0.45f, 1},
-                                   {0.45f, 0.9f, 1.0f, 1},  {0.7f, 1.0f, 0.5f, 1}};
+    static const Color colors[] = {{0.97f, 0.97f, 1.0f, 1},
+                                   {1.0f, 0.8f, 0.3f, 1},
+                                   {1.0f, 0.45f, 0.45f, 1},
+                                   {0.45f, 0.9f, 1.0f, 1},
+                                   {0.7f, 1.0f, 0.5f, 1}};
     Color c = colors[index % 5];
     GameObject* ball = Mesh(nullptr, "Ball", MeshShape::Sphere(0.2f), Mat(c, 0.12f), position);
     auto* b = ball->AddComponent<DemoBall>();
@@ -313,8 +316,8 @@ DemoGame* DemoScene::Build(const Options& options) {
     camObj->tag = "MainCamera";
     // Looking slightly down at the board, so that the shapes show their tops and pins.
     const float pitch = -12, distance = 14.2f;
-    camObj->transform()->SetPosition({0, -0.2f + distance * std::sin(pitch * 3.14159265f / 180),
-                                      -distance * std::cos(pitch * 3.14159265f / 180)});
+    camObj->transform()->SetPosition(
+        {0, -0.2f + distance * std::sin(pitch * 3.14159265f / 180), -distance * std::cos(pitch * 3.14159265f / 180)});
     camObj->transform()->SetEulerAngles({pitch, 0, 0});
     auto* cam = camObj->AddComponent<Camera>();
     cam->SetFieldOfView(60);
@@ -336,8 +339,7 @@ DemoGame* DemoScene::Build(const Options& options) {
 
     // The board: a backing plate and one socket per cell.
     const float boardW = kColumns * kCell + 0.5f, boardH = kRows * kCell + 0.5f;
-    Mesh(nullptr, "Board", MeshShape::Box({boardW, boardH, 0.3f}), Mat({0.11f, 0.14f, 0.25f, 1}),
-         {0, kBoardY, 0.5f});
+    Mesh(nullptr, "Board", MeshShape::Box({boardW, boardH, 0.3f}), Mat({0.11f, 0.14f, 0.25f, 1}), {0, kBoardY, 0.5f});
     for (int cell = 0; cell < kColumns * kRows; ++cell) {
         Vector3 p = CellPosition(cell);
         Mesh(nullptr, "Socket", MeshShape::Box({kCell - 0.12f, kCell - 0.12f, 0.16f}), Mat({0.2f, 0.24f, 0.38f, 1}),
@@ -373,8 +375,8 @@ DemoGame* DemoScene::Build(const Options& options) {
     ps->shapeRadius = 0.15f;
 
     // Shapes and balls.
-    static const int few[][2] = {{8, 1}, {9, 2}, {14, 1}, {15, 3}, {16, 4}, {20, 2}, {21, 5}, {22, 1},
-                                 {26, 3}, {27, 2}, {28, 6}, {33, 4}, {34, 1}};
+    static const int few[][2] = {{8, 1},  {9, 2},  {14, 1}, {15, 3}, {16, 4}, {20, 2}, {21, 5},
+                                 {22, 1}, {26, 3}, {27, 2}, {28, 6}, {33, 4}, {34, 1}};
     if (options.fullBoard) {
         for (int cell = 0; cell < kColumns * kRows; ++cell) {
             int lvl = 1 + (cell * 5 + (cell / kColumns) * 3) % 7;

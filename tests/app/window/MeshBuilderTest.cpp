@@ -1,11 +1,10 @@
-#include "app/window/MeshBuilder.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
 #include <tuple>
 
+#include "app/window/MeshBuilder.h"
 #include "platform/math/Mathf.h"
 
 namespace rg {
@@ -83,22 +82,34 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, MeshShapes,
     ::testing::Values(
         MeshCase{"Box", MeshShape::Box({1, 2, 3}), {-0.5f, -1, -1.5f}, {0.5f, 1, 1.5f}, 6},
-        MeshCase{"FlatBox", MeshShape::Box({1.1f, 1.1f, 0.16f}), {-0.55f, -0.55f, -0.08f}, {0.55f, 0.55f, 0.08f},
+        MeshCase{"FlatBox",
+                 MeshShape::Box({1.1f, 1.1f, 0.16f}),
+                 {-0.55f, -0.55f, -0.08f},
+                 {0.55f, 0.55f, 0.08f},
                  1.1f * 1.1f * 0.16f},
         MeshCase{"Cylinder", MeshShape::Cylinder(0.5f, 2), {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, kPi * 0.25f * 2},
-        MeshCase{"Sphere", MeshShape::Sphere(0.7f), {-0.7f, -0.7f, -0.7f}, {0.7f, 0.7f, 0.7f},
-                 4.0f / 3 * kPi * 0.343f},
-        MeshCase{"Prism", MeshShape::TriangularPrism(kTriangle[0], kTriangle[1], kTriangle[2], 0.4f),
-                 {-0.5f, -0.5f, -0.2f}, {0.5f, 0.5f, 0.2f}, 0.5f * 0.4f},
-        MeshCase{"PrismWoundTheOtherWay", MeshShape::TriangularPrism({0, 0}, {0, 1}, {2, 0}, 1), {0, 0, -0.5f},
-                 {2, 1, 0.5f}, 1},
-        MeshCase{"Pipe", MeshShape::Pipe(0.5f, 0.4f, 2), {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f},
-                 kPi * (0.25f - 0.16f) * 2},
-        MeshCase{"SolidBar", MeshShape::Pipe(0.3f, 0, 1), {-0.3f, -0.5f, -0.3f}, {0.3f, 0.5f, 0.3f},
-                 kPi * 0.09f},
-        MeshCase{"QuarterBend", MeshShape::PipeBend(0.1f, 0.05f, 1, 90), {0, 0, -0.1f}, {1.1f, 1.1f, 0.1f},
-                 kPi * (0.01f - 0.0025f) * (kPi / 2)},
-        MeshCase{"BendClockwise", MeshShape::PipeBend(0.1f, 0, 1, -90), {0, -1.1f, -0.1f}, {1.1f, 0, 0.1f},
+        MeshCase{"Sphere", MeshShape::Sphere(0.7f), {-0.7f, -0.7f, -0.7f}, {0.7f, 0.7f, 0.7f}, 4.0f / 3 * kPi * 0.343f},
+        MeshCase{"Prism",
+                 MeshShape::TriangularPrism(kTriangle[0], kTriangle[1], kTriangle[2], 0.4f),
+                 {-0.5f, -0.5f, -0.2f},
+                 {0.5f, 0.5f, 0.2f},
+                 0.5f * 0.4f},
+        MeshCase{"PrismWoundTheOtherWay",
+                 MeshShape::TriangularPrism({0, 0}, {0, 1}, {2, 0}, 1),
+                 {0, 0, -0.5f},
+                 {2, 1, 0.5f},
+                 1},
+        MeshCase{"Pipe", MeshShape::Pipe(0.5f, 0.4f, 2), {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, kPi*(0.25f - 0.16f) * 2},
+        MeshCase{"SolidBar", MeshShape::Pipe(0.3f, 0, 1), {-0.3f, -0.5f, -0.3f}, {0.3f, 0.5f, 0.3f}, kPi * 0.09f},
+        MeshCase{"QuarterBend",
+                 MeshShape::PipeBend(0.1f, 0.05f, 1, 90),
+                 {0, 0, -0.1f},
+                 {1.1f, 1.1f, 0.1f},
+                 kPi*(0.01f - 0.0025f) * (kPi / 2)},
+        MeshCase{"BendClockwise",
+                 MeshShape::PipeBend(0.1f, 0, 1, -90),
+                 {0, -1.1f, -0.1f},
+                 {1.1f, 0, 0.1f},
                  kPi * 0.01f * (kPi / 2)},
         MeshCase{"Quad", MeshShape::Quad(2, 1), {-1, -0.5f, 0}, {1, 0.5f, 0}, 0}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -1,8 +1,8 @@
-#include "app/window/ParticleField.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
+
+#include "app/window/ParticleField.h"
 
 namespace rg {
 namespace {
@@ -68,8 +68,8 @@ TEST(ParticleField, ALoopBurstsEveryCycle) {
     p.duration = 1;
     p.lifetime = 0.5f;
     p.burstCount = 5;
-    EXPECT_EQ(At(p, 2.1f).size(), 5u);   // the third cycle's burst
-    EXPECT_TRUE(At(p, 2.6f).empty());    // between bursts
+    EXPECT_EQ(At(p, 2.1f).size(), 5u);       // the third cycle's burst
+    EXPECT_TRUE(At(p, 2.6f).empty());        // between bursts
     EXPECT_TRUE(At(p, 3.1f, 2.5f).empty());  // stopped before the fourth
 }
 

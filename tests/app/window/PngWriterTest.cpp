@@ -1,9 +1,8 @@
-#include "app/window/PngWriter.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 
+#include "app/window/PngWriter.h"
 #include "tests/app/window/PngReader.h"
 
 namespace rg {
