@@ -149,8 +149,9 @@ bool GameWindow::Open(const WindowOptions& options, std::string& error) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
     };
-    // Hidden until the renderer is known: a software renderer gets no multisampling, which
-    // would cost it more than the edges are worth.
+    // Hidden until the renderer is known. A software renderer gets no multisampling, which
+    // would cost it more than the edges are worth; so the first context has none, and only a
+    // hardware one is made again with it (that is quick there, and slow in software).
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     int w = std::max(options.width, 64), h = std::max(options.height, 64);
@@ -163,10 +164,14 @@ bool GameWindow::Open(const WindowOptions& options, std::string& error) {
         d.window = nullptr;
         return false;
     };
+    auto destroy = [&] {
+        SDL_GL_DeleteContext(d.context);
+        SDL_DestroyWindow(d.window);
+        d.context = nullptr;
+        d.window = nullptr;
+    };
     const char* missing = nullptr;
-    int samples = options.samples;
-    if (samples > 0 && !create(samples)) samples = 0;
-    if (samples == 0 && !create(0)) {
+    if (!create(0)) {
         error = std::string("cannot open a window with OpenGL 3.3: ") + SDL_GetError();
         d.Close();
         return false;
@@ -176,18 +181,24 @@ bool GameWindow::Open(const WindowOptions& options, std::string& error) {
         d.Close();
         return false;
     }
-    const std::string renderer = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
+    std::string renderer = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
     const bool software = renderer.find("llvmpipe") != std::string::npos ||
                           renderer.find("softpipe") != std::string::npos ||
                           renderer.find("Software Rasterizer") != std::string::npos;
-    if (samples > 0 && software && !options.multisampleInSoftware) {
-        SDL_GL_DeleteContext(d.context);
-        SDL_DestroyWindow(d.window);
-        d.context = nullptr;
-        d.window = nullptr;
-        samples = 0;
-        if (!create(0) || !gl::Load(missing)) {
-            error = std::string("cannot open a window with OpenGL 3.3: ") + SDL_GetError();
+    int samples = 0;
+    if (options.samples > 0 && (!software || options.multisampleInSoftware)) {
+        destroy();
+        samples = options.samples;
+        if (!create(samples)) {
+            samples = 0;
+            if (!create(0)) {
+                error = std::string("cannot open a window with OpenGL 3.3: ") + SDL_GetError();
+                d.Close();
+                return false;
+            }
+        }
+        if (!gl::Load(missing)) {
+            error = std::string("the OpenGL driver lacks ") + missing;
             d.Close();
             return false;
         }
@@ -355,7 +366,7 @@ bool GameWindow::Frame() {
         // by sleeping out the rest of the frame.
         if (d.vsync && !d.limiter && d.frames == 30) {
             double took = d.elapsed - d.pacingStart;
-            if (took < 20 * 0.6 / d.refresh) d.limiter = true;
+            if (took < 20 / (d.refresh * 1.15)) d.limiter = true;
         }
         if (d.frames == 10) d.pacingStart = d.elapsed;
         if (d.limiter) {
