@@ -60,9 +60,8 @@ TEST_P(MeshShapes, FitTheirSizeWithOutwardNormals) {
     }
 }
 
-TEST_P(MeshShapes, ClosedSolidsHaveNoHoles) {
+TEST_P(MeshShapes, SolidsAreClosedAndSurfacesOpen) {
     const MeshCase& c = GetParam();
-    if (c.volume == 0) GTEST_SKIP() << "an open surface";
     MeshData m = MeshBuilder::Build(c.shape);
     // Every edge of a closed, consistently wound surface is walked once each way.
     std::map<std::pair<Key, Key>, int> edges;
@@ -75,7 +74,10 @@ TEST_P(MeshShapes, ClosedSolidsHaveNoHoles) {
     int unmatched = 0;
     for (const auto& [e, n] : edges)
         if (n != 1 || !edges.count({e.second, e.first}) || edges.at({e.second, e.first}) != 1) ++unmatched;
-    EXPECT_EQ(unmatched, 0);
+    if (c.volume > 0)
+        EXPECT_EQ(unmatched, 0);
+    else
+        EXPECT_GT(unmatched, 0);  // an open surface has a border
 }
 
 INSTANTIATE_TEST_SUITE_P(
