@@ -1,7 +1,7 @@
 #include "balls/FinishPin.h"
 
 #include "balls/BallMovement.h"
-#include "balls/RewardText.h"
+#include "board/RewardText.h"
 #include "balls/TrackElement.h"
 #include "core/GameManager.h"
 #include "platform/tween/Tweens.h"

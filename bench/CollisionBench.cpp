@@ -20,9 +20,8 @@
 #include "platform/scene/Transform.h"
 
 #ifdef ROLLGOLD_HAVE_BULLET
-#include <btBulletCollisionCommon.h>
-
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+#include <btBulletCollisionCommon.h>
 #endif
 
 namespace {
@@ -57,7 +56,8 @@ struct Board {
         for (int x = 0; x < kCells; ++x)
             for (int y = 0; y < kCells; ++y)
                 for (int k = 0; k < kBoxesPerCell;) {
-                    Box b{{x + u(-0.4f, 0.4f), y + u(-0.4f, 0.4f), 0}, u(0, 90), {u(0.12f, 0.3f), u(0.12f, 0.3f), 0.2f}};
+                    Box b{
+                        {x + u(-0.4f, 0.4f), y + u(-0.4f, 0.4f), 0}, u(0, 90), {u(0.12f, 0.3f), u(0.12f, 0.3f), 0.2f}};
                     float r = 0.5f * std::hypot(b.size.x, b.size.y);
                     bool clear = true;
                     for (std::size_t j = 0; j < boxes.size() && clear; ++j)
@@ -124,7 +124,7 @@ void BM_Collision(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Board board(n, 42);
     rg::Engine::Get().Reset();
-    rg::Physics::SetCellSize(1.0f);
+    rg::Physics::SetCellSize(1.0f);  // the default: one board cell
     for (const Board::Box& b : board.boxes) {
         rg::GameObject* g = rg::GameObject::Create("box");
         g->transform()->SetPosition(b.position);
@@ -145,7 +145,8 @@ void BM_Collision(benchmark::State& state) {
     SphereCounter::counts = {};
     for (auto _ : state) {
         board.Move();
-        for (int i = 0; i < n; ++i) spheres[static_cast<std::size_t>(i)]->SetPosition(board.positions[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < n; ++i)
+            spheres[static_cast<std::size_t>(i)]->SetPosition(board.positions[static_cast<std::size_t>(i)]);
         rg::Physics::Simulate();
     }
     Report(state, SphereCounter::counts, n);

@@ -8,7 +8,9 @@ WorldBox BoxCollider::worldBox() const {
     return Intersection::MakeWorldBox(transform()->localToWorldMatrix(), center, size);
 }
 
-Aabb BoxCollider::bounds() const { return Intersection::BoundsOf(worldBox()); }
+Aabb BoxCollider::bounds() const {
+    return Intersection::BoundsOf(worldBox());
+}
 
 bool BoxCollider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const {
     Ray r(ray.origin, ray.direction);  // the direction may not be unit length

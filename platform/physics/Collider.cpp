@@ -11,7 +11,11 @@ Collider::~Collider() {
     if (_worldSlot != kNoSlot) PhysicsWorld::Get().Unregister(this);
 }
 
-void Collider::OnEnable() { PhysicsWorld::Get().Register(this); }
-void Collider::OnDisable() { PhysicsWorld::Get().Unregister(this); }
+void Collider::OnEnable() {
+    PhysicsWorld::Get().Register(this);
+}
+void Collider::OnDisable() {
+    PhysicsWorld::Get().Unregister(this);
+}
 
 }  // namespace rg

@@ -93,7 +93,10 @@ Contact SphereSphereContact(const WorldSphere& a, const WorldSphere& b) {
     Vector3 d = a.center - b.center;
     float len = d.magnitude();
     Vector3 n = len > 1e-12f ? d / len : Vector3::up();
-    return {b.center + n * b.radius, n};
+    // Halfway between the two surfaces along the line of centres: the same for either order.
+    Vector3 onB = b.center + n * b.radius;
+    Vector3 onA = a.center - n * a.radius;
+    return {(onA + onB) * 0.5f, n};
 }
 
 Contact SphereBoxContact(const WorldSphere& s, const WorldBox& b) {

@@ -38,7 +38,8 @@ inline bool SphereBox(const WorldSphere& s, const WorldBox& b) {
     float sq = 0;
     for (int i = 0; i < 3; ++i) {
         float excess = std::fabs(Vector3::Dot(d, b.axis[i])) - b.halfExtents[i];
-        if (excess > 0) sq += excess * excess;
+        excess = excess > 0 ? excess : 0;  // branch free: which faces a sphere is past is a coin toss
+        sq += excess * excess;
     }
     return sq <= s.radius * s.radius;
 }
@@ -46,6 +47,8 @@ inline bool SphereBox(const WorldSphere& s, const WorldBox& b) {
 bool BoxBox(const WorldBox& a, const WorldBox& b);
 
 // Contacts of overlapping shapes; the normal points from the second shape to the first.
+// Between spheres the point lies halfway between their surfaces; against a box it lies on
+// the box.
 Contact SphereSphereContact(const WorldSphere& a, const WorldSphere& b);
 Contact SphereBoxContact(const WorldSphere& s, const WorldBox& b);
 

@@ -8,10 +8,16 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, int la
     return PhysicsWorld::Get().Raycast(ray, maxDistance, hit, layerMask);
 }
 
-void Physics::Simulate() { PhysicsWorld::Get().Simulate(); }
+void Physics::Simulate() {
+    PhysicsWorld::Get().Simulate();
+}
 
-void Physics::SetCellSize(float size) { PhysicsWorld::Get().SetCellSize(size); }
+void Physics::SetCellSize(float size) {
+    PhysicsWorld::Get().SetCellSize(size);
+}
 
-float Physics::cellSize() { return PhysicsWorld::Get().cellSize(); }
+float Physics::cellSize() {
+    return PhysicsWorld::Get().cellSize();
+}
 
 }  // namespace rg

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/physics/BoundsBatch.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Intersection.h"
@@ -16,11 +17,13 @@ namespace rg {
 
 namespace {
 
-bool Same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool Same(Vector3 a, Vector3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 
+// Times zero is zero for every finite number and NaN for infinities and NaN.
 bool Finite(const Aabb& b) {
-    return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) && std::isfinite(b.max.x) &&
-           std::isfinite(b.max.y) && std::isfinite(b.max.z);
+    return (b.min.x * 0 + b.min.y * 0 + b.min.z * 0 + b.max.x * 0 + b.max.y * 0 + b.max.z * 0) == 0;
 }
 
 }  // namespace
@@ -30,7 +33,9 @@ PhysicsWorld& PhysicsWorld::Get() {
     return *world;
 }
 
-PhysicsWorld::PhysicsWorld() { Engine::Get().AddSystem(this); }
+PhysicsWorld::PhysicsWorld() {
+    Engine::Get().AddSystem(this);
+}
 
 // ---- membership ------------------------------------------------------------------------
 
@@ -111,7 +116,7 @@ void PhysicsWorld::SetCellSize(float size) {
     _grid.SetCellSize(size);
     for (std::uint32_t slot : _active) {
         _entries[slot].binned = false;
-        if (_entries[slot].finite) UpdateRange(slot);
+        if (_entries[slot].finite) UpdateRange(slot, _entries[slot], _proxies[slot]);
     }
 }
 
@@ -131,9 +136,7 @@ bool PhysicsWorld::ParamsChanged(const Entry& e) {
     return static_cast<const SphereCollider*>(c)->radius != e.paramSize.x;
 }
 
-void PhysicsWorld::Recompute(std::uint32_t slot) {
-    Entry& e = _entries[slot];
-    Proxy& p = _proxies[slot];
+void PhysicsWorld::Recompute(std::uint32_t slot, Entry& e, Proxy& p) {
     const Matrix4x4& m = e.transform->localToWorldMatrix();
     e.transformCount = e.transform->changeCount();
     e.paramCenter = e.collider->center;
@@ -157,16 +160,14 @@ void PhysicsWorld::Recompute(std::uint32_t slot) {
         }
         return;
     }
-    UpdateRange(slot);
+    UpdateRange(slot, e, p);
 }
 
-void PhysicsWorld::UpdateRange(std::uint32_t slot) {
-    Entry& e = _entries[slot];
-    Proxy& p = _proxies[slot];
+void PhysicsWorld::UpdateRange(std::uint32_t slot, Entry& e, Proxy& p) {
     _grid.RangeOf(p.bounds.min, p.bounds.max, e.range);
     for (int k = 0; k < 3; ++k) p.lo[k] = e.range.lo[k];
     bool large = e.range.Exceeds(kMaxCellsPerCollider);
-    if (large != Large(slot)) SetLarge(slot, large);
+    if (large != (e.largeIndex != kNone)) SetLarge(slot, large);
 }
 
 void PhysicsWorld::Refresh(std::uint32_t slot) {
@@ -185,7 +186,7 @@ void PhysicsWorld::Refresh(std::uint32_t slot) {
             _grid.RemoveStatic(slot, e.range);
             e.binned = false;
         }
-        Recompute(slot);
+        Recompute(slot, e, p);
     }
     bool live = e.finite && !c->destroyPending();
     p.flags = flags | (live ? Proxy::kLive : 0);
@@ -198,29 +199,31 @@ void PhysicsWorld::Refresh(std::uint32_t slot) {
         return;
     }
     if (changed) {
-        if (Large(slot)) {
+        if (e.largeIndex != kNone) {
             _dirtyLarge.push_back(slot);
             return;
         }
         _dirtySmall.push_back(slot);
-        if (_bruteForce) return;
-        const CellRange& r = e.range;
-        if (!r.single()) {
-            _grid.AddDynamic(slot, r);
-            return;
-        }
-        // A collider that stays in its one cell skips the cell lookup.
-        if (e.cellEpoch != _grid.epoch() || e.cellLo[0] != r.lo[0] || e.cellLo[1] != r.lo[1] ||
-            e.cellLo[2] != r.lo[2]) {
-            e.cellIndex = _grid.CellIndex(r);
-            e.cellEpoch = _grid.epoch();
-            for (int k = 0; k < 3; ++k) e.cellLo[k] = r.lo[k];
-        }
-        _grid.AddDynamicAt(slot, e.cellIndex);
-    } else if (!e.binned && !Large(slot) && !_bruteForce) {
+        if (!_bruteForce) AddMoved(slot, e, p);
+    } else if (!e.binned && e.largeIndex == kNone && !_bruteForce) {
         _grid.AddStatic(p, e.range);
         e.binned = true;
     }
+}
+
+void PhysicsWorld::AddMoved(std::uint32_t slot, Entry& e, const Proxy& p) {
+    const CellRange& r = e.range;
+    if (!r.single()) {
+        _grid.AddDynamic(slot, p.bounds, r);
+        return;
+    }
+    // A collider that stays in its one cell skips the cell lookup.
+    if (e.cellEpoch != _grid.epoch() || e.cellLo[0] != r.lo[0] || e.cellLo[1] != r.lo[1] || e.cellLo[2] != r.lo[2]) {
+        e.cellIndex = _grid.CellIndex(r);
+        e.cellEpoch = _grid.epoch();
+        for (int k = 0; k < 3; ++k) e.cellLo[k] = r.lo[k];
+    }
+    _grid.AddDynamicAt(slot, p.bounds, e.cellIndex);
 }
 
 // ---- pairs -----------------------------------------------------------------------------
@@ -312,18 +315,17 @@ void PhysicsWorld::Detect() {
             return std::max(a.lo[0], b.lo[0]) == cell.coord[0] && std::max(a.lo[1], b.lo[1]) == cell.coord[1] &&
                    std::max(a.lo[2], b.lo[2]) == cell.coord[2];
         };
-        const std::vector<std::uint32_t>& moved = cell.dynamics;
         const std::vector<Proxy>& statics = cell.statics;
+        const std::vector<std::uint32_t>& moved = cell.dynamics;
         for (std::size_t i = 0; i < moved.size(); ++i) {
             const Proxy& a = _proxies[moved[i]];
-            for (const Proxy& b : statics) {
-                if (b.bounds.min.x > a.bounds.max.x) break;
-                if (a.bounds.Overlaps(b.bounds) && owns(a, b)) Consider(a, b);
-            }
-            for (std::size_t j = i + 1; j < moved.size(); ++j) {
-                const Proxy& b = _proxies[moved[j]];
-                if (a.bounds.Overlaps(b.bounds) && owns(a, b)) Consider(a, b);
-            }
+            cell.staticBounds.ForEachOverlap(a.bounds, 0, [&](std::size_t k) {
+                if (owns(a, statics[k])) Consider(a, statics[k]);
+            });
+            cell.dynamicBounds.ForEachOverlap(a.bounds, i + 1, [&](std::size_t k) {
+                const Proxy& b = _proxies[moved[k]];
+                if (owns(a, b)) Consider(a, b);
+            });
         }
     }
     // Big colliders against every collider that did not meet them above.
@@ -396,15 +398,18 @@ void PhysicsWorld::Simulate() {
     _stays.clear();
     _exits.clear();
     _grid.BeginStep();
-    // The colliders and transforms live all over the heap: ask for them a few entries ahead.
-    constexpr std::size_t kAhead = 6;
     for (std::size_t i = 0, n = _active.size(); i < n; ++i) {
-        if (i + kAhead < n) {
-            const Entry& ahead = _entries[_active[i + kAhead]];
-            __builtin_prefetch(ahead.collider);
-            __builtin_prefetch(reinterpret_cast<const char*>(ahead.transform) + 128);
+        // Most colliders on a board sit still: settle those here, the rest in Refresh.
+        std::uint32_t slot = _active[i];
+        const Entry& e = _entries[slot];
+        Proxy& p = _proxies[slot];
+        const Collider* c = e.collider;
+        if (e.binned && !_bruteForce && e.transform->changeCount() == e.transformCount &&
+            c->isTrigger == bool(p.flags & Proxy::kTrigger) && !c->destroyPending() && !ParamsChanged(e)) {
+            p.flags = (p.flags & ~Proxy::kDirty) | Proxy::kLive;
+            continue;
         }
-        Refresh(_active[i]);
+        Refresh(slot);
     }
     Detect();
     Sweep();
@@ -433,6 +438,13 @@ void PhysicsWorld::DeliverTo(std::uint32_t self, std::uint32_t selfGeneration, s
     // everything is looked up again, and nothing is said about a side that has left. The
     // object's Transform (always its first component) and the collider itself have no
     // handlers and are passed over.
+    const Proxy& p = _proxies[self];
+    if (!(p.flags & Proxy::kRegistered) || p.generation != selfGeneration) return;
+    {
+        const Entry& e = _entries[self];
+        const auto& components = e.gameObject->components();
+        if (components.size() == 2 && components[1].get() == e.collider) return;  // nobody to tell
+    }
     if (!Participates(self, selfGeneration) || !Participates(other, otherGeneration)) return;
     for (std::size_t i = 1;; ++i) {
         const Entry& e = _entries[self];
@@ -442,9 +454,15 @@ void PhysicsWorld::DeliverTo(std::uint32_t self, std::uint32_t selfGeneration, s
         if (c == e.collider || c->destroyPending()) continue;
         Collider* otherCollider = _entries[other].collider;
         switch (type) {
-            case EventType::TriggerEnter: c->OnTriggerEnter(otherCollider); break;
-            case EventType::TriggerStay: c->OnTriggerStay(otherCollider); break;
-            case EventType::TriggerExit: c->OnTriggerExit(otherCollider); break;
+            case EventType::TriggerEnter:
+                c->OnTriggerEnter(otherCollider);
+                break;
+            case EventType::TriggerStay:
+                c->OnTriggerStay(otherCollider);
+                break;
+            case EventType::TriggerExit:
+                c->OnTriggerExit(otherCollider);
+                break;
             case EventType::CollisionEnter: {
                 const Entry& o = _entries[other];
                 Collision collision{otherCollider, o.gameObject, o.transform, contact.point, contact.normal};

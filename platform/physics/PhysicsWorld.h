@@ -21,7 +21,10 @@ class Transform;
 // trigger enter/stay/exit and collision enter to the components of both objects.
 //
 // Colliders whose transform and fields did not change since the last step stay in the
-// grid, and a pair of two such colliders keeps its state without being tested again.
+// grid's static lists (Transform::changeCount tells), and a pair of two such colliders
+// keeps its state without being tested again; moved ones are filed in the grid for the
+// step and tested against the static and moved colliders of their cells. Colliders too big
+// for the grid are tested against all.
 // A collider that is disabled, deactivated or destroyed leaves its pairs without exit
 // events; a pair whose kind changes (a trigger flag was switched) is treated by its new
 // kind from the next step on.
@@ -45,7 +48,8 @@ public:
     bool bruteForce() const { return _bruteForce; }
 
     std::size_t colliderCount() const { return _active.size(); }
-    std::size_t StaysDebug() const { return _stays.size(); }
+    // How many colliders the last step found moved or changed (and so tested again).
+    std::size_t movedLastStep() const { return _dirtySmall.size() + _dirtyLarge.size(); }
 
     // Called by Collider when it becomes enabled and active, and when it stops being so.
     void Register(Collider* c);
@@ -101,8 +105,9 @@ private:
     PhysicsWorld();
     static bool ParamsChanged(const Entry& e);
     void Refresh(std::uint32_t slot);
-    void Recompute(std::uint32_t slot);
-    void UpdateRange(std::uint32_t slot);
+    void Recompute(std::uint32_t slot, Entry& e, Proxy& p);
+    void UpdateRange(std::uint32_t slot, Entry& e, Proxy& p);
+    void AddMoved(std::uint32_t slot, Entry& e, const Proxy& p);
     void SetLarge(std::uint32_t slot, bool large);
     bool Large(std::uint32_t slot) const { return _entries[slot].largeIndex != kNone; }
     void Detect();
@@ -112,8 +117,8 @@ private:
     void Found(std::uint32_t a, std::uint32_t b, Kind kind);
     void Sweep();
     void Deliver(const Event& e);
-    void DeliverTo(std::uint32_t self, std::uint32_t selfGeneration, std::uint32_t other,
-                   std::uint32_t otherGeneration, EventType type, const Contact& contact);
+    void DeliverTo(std::uint32_t self, std::uint32_t selfGeneration, std::uint32_t other, std::uint32_t otherGeneration,
+                   EventType type, const Contact& contact);
     bool Participates(std::uint32_t slot, std::uint32_t generation) const;
     static Kind KindOf(std::uint8_t flagsA, std::uint8_t flagsB);
     bool Overlap(const Proxy& a, const Proxy& b) const;

@@ -8,7 +8,9 @@ WorldSphere SphereCollider::worldSphere() const {
     return Intersection::MakeWorldSphere(transform()->localToWorldMatrix(), center, radius);
 }
 
-Aabb SphereCollider::bounds() const { return Intersection::BoundsOf(worldSphere()); }
+Aabb SphereCollider::bounds() const {
+    return Intersection::BoundsOf(worldSphere());
+}
 
 bool SphereCollider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const {
     Ray r(ray.origin, ray.direction);  // the direction may not be unit length

@@ -6,7 +6,9 @@
 
 namespace rg {
 
-UniformGrid::UniformGrid(float cellSize) { SetCellSize(cellSize); }
+UniformGrid::UniformGrid(float cellSize) {
+    SetCellSize(cellSize);
+}
 
 void UniformGrid::SetCellSize(float cellSize) {
     _cellSize = cellSize;
@@ -84,20 +86,13 @@ std::uint32_t UniformGrid::FindOrAdd(std::int32_t x, std::int32_t y, std::int32_
     return index;
 }
 
-namespace {
-// Static lists are kept in order of their low x bound (then id, so that the order never
-// depends on history), which lets the broad phase stop early along x.
-bool Before(const UniformGrid::Item& a, const UniformGrid::Item& b) {
-    return a.bounds.min.x < b.bounds.min.x || (a.bounds.min.x == b.bounds.min.x && a.id < b.id);
-}
-}  // namespace
-
 void UniformGrid::AddStatic(const Item& item, const CellRange& r) {
     for (std::int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
         for (std::int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
             for (std::int32_t z = r.lo[2]; z <= r.hi[2]; ++z) {
-                std::vector<Item>& list = _cells[FindOrAdd(x, y, z)].statics;
-                list.insert(std::upper_bound(list.begin(), list.end(), item, Before), item);
+                Cell& cell = _cells[FindOrAdd(x, y, z)];
+                cell.statics.push_back(item);
+                cell.staticBounds.Add(item.bounds);
             }
 }
 
@@ -108,7 +103,12 @@ void UniformGrid::RemoveStatic(std::uint32_t id, const CellRange& r) {
                 if (Cell* c = Find(x, y, z)) {
                     auto it = std::find_if(c->statics.begin(), c->statics.end(),
                                            [&](const Item& item) { return item.id == id; });
-                    if (it != c->statics.end()) c->statics.erase(it);
+                    if (it != c->statics.end()) {
+                        *it = c->statics.back();
+                        c->statics.pop_back();
+                        c->staticBounds.Clear();
+                        for (const Item& item : c->statics) c->staticBounds.Add(item.bounds);
+                    }
                 }
 }
 
@@ -118,10 +118,10 @@ void UniformGrid::BeginStep() {
     DropEmptyCells();
 }
 
-void UniformGrid::AddDynamic(std::uint32_t id, const CellRange& r) {
+void UniformGrid::AddDynamic(std::uint32_t id, const Aabb& bounds, const CellRange& r) {
     for (std::int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
         for (std::int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
-            for (std::int32_t z = r.lo[2]; z <= r.hi[2]; ++z) AddDynamicAt(id, FindOrAdd(x, y, z));
+            for (std::int32_t z = r.lo[2]; z <= r.hi[2]; ++z) AddDynamicAt(id, bounds, FindOrAdd(x, y, z));
 }
 
 }  // namespace rg

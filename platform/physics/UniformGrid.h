@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/math/Vector3.h"
+#include "platform/physics/BoundsBatch.h"
 #include "platform/physics/BroadPhaseProxy.h"
 
 namespace rg {
@@ -36,8 +37,10 @@ public:
         std::uint64_t key = 0;
         std::int32_t coord[3] = {0, 0, 0};
         std::uint32_t dynamicStamp = 0;  // `dynamics` belongs to the step of this stamp
-        std::vector<Item> statics;            // in order of bounds.min.x
+        std::vector<Item> statics;
+        BoundsBatch staticBounds;             // of `statics`, in the same order
         std::vector<std::uint32_t> dynamics;  // ids
+        BoundsBatch dynamicBounds;            // of `dynamics`, in the same order
     };
 
     explicit UniformGrid(float cellSize = 1.0f);
@@ -46,12 +49,8 @@ public:
     void SetCellSize(float cellSize);
     float cellSize() const { return _cellSize; }
 
-    CellRange RangeOf(Vector3 min, Vector3 max) const {
-        CellRange r;
-        RangeOf(min, max, r);
-        return r;
-    }
-    // The same, written in place (a copy of a freshly built range stalls the store buffer).
+    // The cells a box covers, written in place (a copy of a freshly built range would stall
+    // the store buffer).
     void RangeOf(Vector3 min, Vector3 max, CellRange& r) const {
         for (int k = 0; k < 3; ++k) {
             r.lo[k] = CellOf(min[k] * _inverseCellSize);
@@ -65,16 +64,18 @@ public:
     // One step's dynamic items: BeginStep, then AddDynamic for each, then read the
     // touched cells.
     void BeginStep();
-    void AddDynamic(std::uint32_t id, const CellRange& range);
+    void AddDynamic(std::uint32_t id, const Aabb& bounds, const CellRange& range);
     // The same for an id in one cell whose index was looked up before (see CellIndex).
-    void AddDynamicAt(std::uint32_t id, std::uint32_t cellIndex) {
+    void AddDynamicAt(std::uint32_t id, const Aabb& bounds, std::uint32_t cellIndex) {
         Cell& cell = _cells[cellIndex];
         if (cell.dynamicStamp != _stamp) {
             cell.dynamicStamp = _stamp;
             cell.dynamics.clear();
+            cell.dynamicBounds.Clear();
             _touched.push_back(cellIndex);
         }
         cell.dynamics.push_back(id);
+        cell.dynamicBounds.Add(bounds);
     }
     // The index of the cell at a range's low corner, valid while epoch() is unchanged.
     std::uint32_t CellIndex(const CellRange& range) { return FindOrAdd(range.lo[0], range.lo[1], range.lo[2]); }
@@ -83,8 +84,6 @@ public:
     // Indices of the cells that dynamic items cover, in the order they were first covered.
     const std::vector<std::uint32_t>& touchedCells() const { return _touched; }
     const Cell& cellAt(std::uint32_t index) const { return _cells[index]; }
-    // A touched cell's dynamic ids, which the caller may reorder.
-    std::vector<std::uint32_t>& dynamicsAt(std::uint32_t index) { return _cells[index].dynamics; }
 
     std::size_t cellCount() const { return _cells.size(); }
 

@@ -25,8 +25,8 @@ struct Aabb {
     // Touching boxes overlap. All six comparisons are made: one well predicted branch
     // beats a chain of unpredictable ones in the broad phase.
     bool Overlaps(const Aabb& o) const {
-        return (min.x <= o.max.x) & (o.min.x <= max.x) & (min.y <= o.max.y) & (o.min.y <= max.y) &
-               (min.z <= o.max.z) & (o.min.z <= max.z);
+        return (min.x <= o.max.x) & (o.min.x <= max.x) & (min.y <= o.max.y) & (o.min.y <= max.y) & (min.z <= o.max.z) &
+               (o.min.z <= max.z);
     }
 };
 

@@ -16,6 +16,7 @@
 #include "platform/store/MemoryStore.h"
 #include "platform/store/PlayerPrefs.h"
 #include "tests/support/BallsScene.h"
+#include "tests/support/ExpectNear.h"
 
 namespace rg::test {
 
@@ -66,11 +67,7 @@ protected:
         return true;
     }
 
-    static void ExpectNear(Vector3 a, Vector3 b, float tolerance = 1e-3f) {
-        EXPECT_NEAR(a.x, b.x, tolerance);
-        EXPECT_NEAR(a.y, b.y, tolerance);
-        EXPECT_NEAR(a.z, b.z, tolerance);
-    }
+    static void ExpectNear(Vector3 a, Vector3 b, float tolerance = 1e-3f) { test::ExpectNear(a, b, tolerance); }
 
     MemoryStore store;
     GameManager* gm = nullptr;

@@ -18,15 +18,10 @@
 #include "platform/scene/SceneQuery.h"
 #include "platform/store/PlayerPrefs.h"
 #include "tests/support/BoardScene.h"
+#include "tests/support/ExpectNear.h"
 
 namespace rg::test {
 namespace {
-
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 // Seated as the placement tables say for its level.
 void ExpectSeated(const DragManager* drag, const GameObject* shape, const GameObject* socket) {

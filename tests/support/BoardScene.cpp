@@ -146,6 +146,7 @@ void BoardScene::Build() {
     spawn->objectTemplates.assign(templates.begin(), templates.end());
     shop->AddComponent<AdsUpgrade>()->freeUpgradeButtons.push_back(ui->freeUpgradeShapeButtons);
     ui->_objSpawn = spawn;
+    if (options.extend) options.extend(*this);
 }
 
 GameObject* BoardScene::ShapeTemplate(int level) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,8 @@ public:
         bool tutorialDone = true;  // writes "_tutorial"
         double gold = 0;           // stored "_gold"
         std::vector<double> shapePrices{10, 20, 30, 40, 50};
+        // Builds more of the level into the same scene, after the board and the HUD.
+        std::function<void(BoardScene&)> extend;
     };
 
     // Resets the engine, the store, the input, the game version and the event channels, then

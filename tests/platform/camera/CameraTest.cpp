@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "tests/support/ExpectNear.h"
 
 namespace rg {
 namespace {
@@ -28,11 +29,7 @@ protected:
     }
 };
 
-void ExpectNear(Vector3 a, Vector3 b, float eps) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using test::ExpectNear;
 
 TEST_F(CameraTest, ProjectsTheViewCentreAndEdgesOntoTheScreen) {
     Camera* cam = MakeCamera({0, 0, -10});

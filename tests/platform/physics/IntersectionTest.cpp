@@ -98,10 +98,13 @@ TEST(Intersection, SphereBoxAndContacts) {
     EXPECT_EQ(c.normal, Vector3(0, 0, -1));
     EXPECT_EQ(c.point, Vector3(0, 0, -1));
 
-    // Spheres: the point is on the second sphere, the normal points to the first.
+    // Spheres: halfway between the surfaces whichever comes first, the normal to the first.
     c = SphereSphereContact({{2, 0, 0}, 1}, {{0, 0, 0}, 1.5f});
     EXPECT_EQ(c.normal, Vector3(1, 0, 0));
-    EXPECT_EQ(c.point, Vector3(1.5f, 0, 0));
+    EXPECT_EQ(c.point, Vector3(1.25f, 0, 0));
+    Contact swapped = SphereSphereContact({{0, 0, 0}, 1.5f}, {{2, 0, 0}, 1});
+    EXPECT_EQ(swapped.point, c.point);
+    EXPECT_EQ(swapped.normal, -c.normal);
     EXPECT_TRUE(SphereSphere({{2, 0, 0}, 1}, {{0, 0, 0}, 1}));
     EXPECT_FALSE(SphereSphere({{2.01f, 0, 0}, 1}, {{0, 0, 0}, 1}));
 }

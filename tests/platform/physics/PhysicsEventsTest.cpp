@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
@@ -24,7 +25,9 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
 
-std::vector<std::string> Take() { return EventRecorder::Take(); }
+std::vector<std::string> Take() {
+    return EventRecorder::Take();
+}
 
 class PhysicsEvents : public ::testing::Test {
 protected:
@@ -89,18 +92,40 @@ TEST_F(PhysicsEvents, WhichPairsReport) {
         std::vector<std::string> firstStep;
     };
     const std::vector<Case> cases = {
-        {"solid spheres collide", [] { MakeSphere("a", {0, 0, 0}), MakeSphere("b", {0.9f, 0, 0}); },
+        {"solid spheres collide",
+         [] {
+             MakeSphere("a", {0, 0, 0}), MakeSphere("b", {0.9f, 0, 0});
+         },
          {"a collide b", "b collide a"}},
-        {"solid sphere and solid box collide", [] { MakeSphere("a", {0, 0, 0}), MakeBox("b", {0.9f, 0, 0}); },
+        {"solid sphere and solid box collide",
+         [] {
+             MakeSphere("a", {0, 0, 0}), MakeBox("b", {0.9f, 0, 0});
+         },
          {"a collide b", "b collide a"}},
-        {"solid boxes say nothing", [] { MakeBox("a", {0, 0, 0}), MakeBox("b", {0.5f, 0, 0}); }, {}},
-        {"trigger box and solid box", [] { MakeBox("a", {0, 0, 0}, Vector3::one(), true), MakeBox("b", {0.5f, 0, 0}); },
+        {"solid boxes say nothing",
+         [] {
+             MakeBox("a", {0, 0, 0}), MakeBox("b", {0.5f, 0, 0});
+         },
+         {}},
+        {"trigger box and solid box",
+         [] {
+             MakeBox("a", {0, 0, 0}, Vector3::one(), true), MakeBox("b", {0.5f, 0, 0});
+         },
          {"a enter b", "b enter a"}},
         {"two trigger spheres",
-         [] { MakeSphere("a", {0, 0, 0}, 0.5f, true), MakeSphere("b", {0.9f, 0, 0}, 0.5f, true); },
+         [] {
+             MakeSphere("a", {0, 0, 0}, 0.5f, true), MakeSphere("b", {0.9f, 0, 0}, 0.5f, true);
+         },
          {"a enter b", "b enter a"}},
-        {"spheres apart", [] { MakeSphere("a", {0, 0, 0}), MakeSphere("b", {1.01f, 0, 0}); }, {}},
-        {"spheres just touching", [] { MakeSphere("a", {0, 0, 0}), MakeSphere("b", {1.0f, 0, 0}); },
+        {"spheres apart",
+         [] {
+             MakeSphere("a", {0, 0, 0}), MakeSphere("b", {1.01f, 0, 0});
+         },
+         {}},
+        {"spheres just touching",
+         [] {
+             MakeSphere("a", {0, 0, 0}), MakeSphere("b", {1.0f, 0, 0});
+         },
          {"a collide b", "b collide a"}},
         {"two colliders of one object",
          [] {
@@ -145,7 +170,7 @@ TEST_F(PhysicsEvents, SolidSpheresCollideOnceWithContact) {
     EXPECT_EQ(heardByA[0].gameObject, b);
     EXPECT_EQ(heardByA[0].transform, b->transform());
     EXPECT_EQ(heardByA[0].normal, Vector3(-1, 0, 0));  // from b towards a
-    EXPECT_EQ(heardByA[0].point, Vector3(-0.7f, 0, 0));
+    EXPECT_EQ(heardByA[0].point, Vector3(-0.6f, 0, 0));  // halfway between the surfaces
 
     for (int i = 0; i < 3; ++i) {
         b->transform()->SetPosition({-0.3f - 0.1f * i, 0, 0});
@@ -175,8 +200,7 @@ TEST_F(PhysicsEvents, LeavingTheWorldEndsPairsWithoutExit) {
          [&](GameObject* p, GameObject*) { collider(p)->SetEnabled(true); }},
         {"pin hidden", [](GameObject* p, GameObject*) { p->SetActive(false); },
          [](GameObject* p, GameObject*) { p->SetActive(true); }},
-        {"parent of the shape hidden",
-         [](GameObject*, GameObject* s) { s->ParentObject()->SetActive(false); },
+        {"parent of the shape hidden", [](GameObject*, GameObject* s) { s->ParentObject()->SetActive(false); },
          [](GameObject*, GameObject* s) { s->ParentObject()->SetActive(true); }},
         {"shape destroyed at the end of the frame", [](GameObject*, GameObject* s) { Object::Destroy(s); }, nullptr},
         {"shape destroyed now", [](GameObject*, GameObject* s) { Object::DestroyImmediate(s); }, nullptr},
@@ -265,23 +289,38 @@ TEST_F(PhysicsEvents, BoxesFollowRotationAndNegativeScale) {
     const std::vector<Case> cases = {
         {"plain, probe beyond the face", [](GameObject*) {}, {0.65f, 0, 0}, false},
         {"turned 45 degrees, corner reaches the probe",
-         [](GameObject* b) { b->transform()->SetEulerAngles({0, 0, 45}); }, {0.65f, 0, 0}, true},
+         [](GameObject* b) {
+             b->transform()->SetEulerAngles({0, 0, 45});
+         },
+         {0.65f, 0, 0},
+         true},
         {"turned 45 degrees, probe off the cut corner",
-         [](GameObject* b) { b->transform()->SetEulerAngles({0, 0, 45}); }, {0.45f, 0.45f, 0}, false},
+         [](GameObject* b) {
+             b->transform()->SetEulerAngles({0, 0, 45});
+         },
+         {0.45f, 0.45f, 0},
+         false},
         {"plain, same probe inside", [](GameObject*) {}, {0.45f, 0.45f, 0}, true},
-        {"stretched along x", [](GameObject* b) { b->transform()->SetLocalScale({3, 1, 1}); }, {1.4f, 0, 0}, true},
+        {"stretched along x",
+         [](GameObject* b) {
+             b->transform()->SetLocalScale({3, 1, 1});
+         },
+         {1.4f, 0, 0},
+         true},
         {"mirrored: the offset center flips side",
          [](GameObject* b) {
              b->transform()->SetLocalScale({-1, 1, 1});
              b->GetComponent<BoxCollider>()->center = {1, 0, 0};
          },
-         {-1, 0, 0}, true},
+         {-1, 0, 0},
+         true},
         {"mirrored: nothing left on the original side",
          [](GameObject* b) {
              b->transform()->SetLocalScale({-1, 1, 1});
              b->GetComponent<BoxCollider>()->center = {1, 0, 0};
          },
-         {1, 0, 0}, false},
+         {1, 0, 0},
+         false},
         {"child of a turned, mirrored and stretched parent",
          [](GameObject* b) {
              GameObject* parent = GameObject::Create("parent");
@@ -290,7 +329,8 @@ TEST_F(PhysicsEvents, BoxesFollowRotationAndNegativeScale) {
              b->transform()->SetParent(parent->transform(), false);
              b->transform()->SetLocalPosition({0.5f, 0, 0});
          },
-         {0, -1.9f, 0}, true},
+         {0, -1.9f, 0},
+         true},
         {"child of a turned, mirrored and stretched parent, far side",
          [](GameObject* b) {
              GameObject* parent = GameObject::Create("parent");
@@ -299,9 +339,14 @@ TEST_F(PhysicsEvents, BoxesFollowRotationAndNegativeScale) {
              b->transform()->SetParent(parent->transform(), false);
              b->transform()->SetLocalPosition({0.5f, 0, 0});
          },
-         {0, 0.2f, 0}, false},
+         {0, 0.2f, 0},
+         false},
         {"all three axes turned",
-         [](GameObject* b) { b->transform()->SetEulerAngles({35, 50, 20}); }, {0.0f, 0.0f, -0.8f}, true},
+         [](GameObject* b) {
+             b->transform()->SetEulerAngles({35, 50, 20});
+         },
+         {0.0f, 0.0f, -0.8f},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -384,6 +429,66 @@ TEST_F(PhysicsEvents, HandlerDestroysAnObjectDuringDelivery) {
                 EXPECT_THAT(line, ::testing::HasSubstr(" stay "));
             }
         }
+    }
+}
+
+// Colliders that stay put are neither re-filed nor tested again; each kind of change is seen.
+TEST_F(PhysicsEvents, OnlyChangedCollidersAreTestedAgain) {
+    PhysicsWorld& world = PhysicsWorld::Get();
+    GameObject* board = GameObject::Create("board");
+    std::vector<GameObject*> boxes;
+    for (int i = 0; i < 20; ++i) {
+        std::string name = "b";
+        name += std::to_string(i);
+        boxes.push_back(MakeBox(name, {float(i), 0, 0}, {0.5f, 0.5f, 0.5f}, true));
+        boxes.back()->transform()->SetParent(board->transform());
+    }
+    GameObject* ball = MakeSphere("ball", {0, 0, 0}, 0.1f);
+    Step();
+    EXPECT_EQ(world.movedLastStep(), 21u);
+    Take();
+    Step();
+    EXPECT_EQ(world.movedLastStep(), 0u);
+    EXPECT_THAT(Take(), UnorderedElementsAre("b0 stay ball", "ball stay b0"));  // kept without a test
+
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+        std::size_t moved;
+    };
+    const std::vector<Change> changes = {
+        {"ball moved",
+         [&] {
+             ball->transform()->Translate({0.01f, 0, 0});
+         },
+         1},
+        {"box resized",
+         [&] {
+             boxes[3]->GetComponent<BoxCollider>()->size = {0.6f, 0.5f, 0.5f};
+         },
+         1},
+        {"box centre moved",
+         [&] {
+             boxes[4]->GetComponent<BoxCollider>()->center = {0, 0.1f, 0};
+         },
+         1},
+        {"ball radius changed", [&] { ball->GetComponent<SphereCollider>()->radius = 0.12f; }, 1},
+        {"trigger switched", [&] { boxes[5]->GetComponent<BoxCollider>()->isTrigger = false; }, 1},
+        {"parent turned",
+         [&] {
+             board->transform()->SetEulerAngles({0, 0, 1});
+         },
+         20},
+        {"set to the same position", [&] { ball->transform()->SetPosition(ball->transform()->position()); }, 1},
+        {"nothing", [] {}, 0},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.apply();
+        Step();
+        EXPECT_EQ(world.movedLastStep(), c.moved);
+        Step();
+        EXPECT_EQ(world.movedLastStep(), 0u);
     }
 }
 

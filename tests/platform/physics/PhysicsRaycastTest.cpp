@@ -69,8 +69,8 @@ TEST_F(PhysicsRaycast, SkipsWhatItMustNotSee) {
     const std::vector<Case> cases = {
         {"trigger", [](GameObject* n, GameObject*) { n->GetComponent<Collider>()->isTrigger = true; }, kInf,
          Physics::kDefaultRaycastLayers, "middle"},
-        {"disabled collider", [](GameObject* n, GameObject*) { n->GetComponent<Collider>()->SetEnabled(false); },
-         kInf, Physics::kDefaultRaycastLayers, "middle"},
+        {"disabled collider", [](GameObject* n, GameObject*) { n->GetComponent<Collider>()->SetEnabled(false); }, kInf,
+         Physics::kDefaultRaycastLayers, "middle"},
         {"inactive object", [](GameObject* n, GameObject*) { n->SetActive(false); }, kInf,
          Physics::kDefaultRaycastLayers, "middle"},
         {"being destroyed", [](GameObject* n, GameObject*) { Object::Destroy(n); }, kInf,
@@ -79,8 +79,8 @@ TEST_F(PhysicsRaycast, SkipsWhatItMustNotSee) {
          Physics::kDefaultRaycastLayers, "middle"},
         {"mask without its layer", [](GameObject* n, GameObject*) { n->layer = 8; }, kInf,
          ~LayerMask::GetMask({"Board"}), "middle"},
-        {"mask of only its layer", [](GameObject*, GameObject* m) { m->layer = 8; }, kInf, LayerMask::GetMask({"Board"}),
-         "middle"},
+        {"mask of only its layer", [](GameObject*, GameObject* m) { m->layer = 8; }, kInf,
+         LayerMask::GetMask({"Board"}), "middle"},
         {"empty mask", [](GameObject*, GameObject*) {}, kInf, 0, nullptr},
         {"everything off but the far one",
          [](GameObject* n, GameObject* m) {
@@ -92,8 +92,10 @@ TEST_F(PhysicsRaycast, SkipsWhatItMustNotSee) {
         {"exactly at the nearest", [](GameObject*, GameObject*) {}, 12.5f, Physics::kDefaultRaycastLayers, "near"},
         {"negative distance", [](GameObject*, GameObject*) {}, -1, Physics::kDefaultRaycastLayers, nullptr},
         {"moved away this frame",
-         [](GameObject* n, GameObject*) { n->transform()->SetPosition({5, 0, 3}); }, kInf,
-         Physics::kDefaultRaycastLayers, "middle"},
+         [](GameObject* n, GameObject*) {
+             n->transform()->SetPosition({5, 0, 3});
+         },
+         kInf, Physics::kDefaultRaycastLayers, "middle"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

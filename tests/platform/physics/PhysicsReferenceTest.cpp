@@ -55,9 +55,12 @@ public:
             _statics.emplace_back(b);
         }
         for (int i = 0; i < 50; ++i) SpawnSphere();
+        // A big trigger ball roams the board: too big for fine cells, one of many for coarse ones.
+        GameObject* blob = MakeSphere("blob", {2, 2, 0}, 2.5f, true);
+        _movers.push_back({blob, {1.5f, 1, 0}, {}});
         for (int i = 0; i < 6; ++i) {
-            GameObject* b = MakeBox(Name("m", i), {U(0, 10), U(0, 10), 0}, {U(0.2f, 0.8f), U(0.2f, 0.8f), 0.5f},
-                                    Chance(0.5f));
+            GameObject* b =
+                MakeBox(Name("m", i), {U(0, 10), U(0, 10), 0}, {U(0.2f, 0.8f), U(0.2f, 0.8f), 0.5f}, Chance(0.5f));
             _movers.push_back({b, {U(-2, 2), U(-2, 2), 0}, {U(-90, 90), 0, U(-90, 90)}});
         }
     }
@@ -84,7 +87,8 @@ public:
             if (Collider* c = RandomCollider()) c->isTrigger = !c->isTrigger;
         }
         if (Chance(0.03f)) {
-            if (GameObject* g = _statics[Index(_statics.size())].get()) g->transform()->SetPosition({U(0, 10), U(0, 10), 0});
+            if (GameObject* g = _statics[Index(_statics.size())].get())
+                g->transform()->SetPosition({U(0, 10), U(0, 10), 0});
         }
         if (Chance(0.02f)) {
             if (Collider* c = RandomCollider()) {
@@ -116,8 +120,8 @@ private:
     std::size_t Index(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(_rng); }
 
     void SpawnSphere() {
-        GameObject* s = MakeSphere(Name("s", _spawned++), {U(0, 10), U(0, 10), U(-0.2f, 0.2f)},
-                                   U(0.03f, 0.4f), Chance(0.3f));
+        GameObject* s =
+            MakeSphere(Name("s", _spawned++), {U(0, 10), U(0, 10), U(-0.2f, 0.2f)}, U(0.03f, 0.4f), Chance(0.3f));
         if (Chance(0.2f)) s->transform()->SetLocalScale({U(0.5f, 1.5f), -U(0.5f, 1.5f), 1});
         float angle = U(0, 6.2831853f);
         float speed = U(0.5f, 3);
@@ -162,8 +166,8 @@ std::vector<std::string> RunBoard(std::uint32_t seed, int steps, bool bruteForce
 }
 
 int CountWith(const std::vector<std::string>& log, const std::string& what) {
-    return static_cast<int>(std::count_if(log.begin(), log.end(),
-                                          [&](const std::string& l) { return l.find(what) != std::string::npos; }));
+    return static_cast<int>(
+        std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.find(what) != std::string::npos; }));
 }
 
 TEST(PhysicsReference, GridEventsEqualAllPairsOnARandomBoard) {

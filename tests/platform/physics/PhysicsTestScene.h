@@ -69,6 +69,8 @@ inline GameObject* MakeSphere(const std::string& name, Vector3 position, float r
     return g;
 }
 
-inline void Step() { Engine::Get().Step(0.02f); }
+inline void Step() {
+    Engine::Get().Step(0.02f);
+}
 
 }  // namespace rg::physics_test

@@ -3,15 +3,10 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/LayerMask.h"
 #include "tests/platform/scene/SceneFixture.h"
+#include "tests/support/ExpectNear.h"
 
 namespace rg::test {
 namespace {
-
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 class TransformTest : public SceneTest {};
 

@@ -9,6 +9,7 @@
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/Tweens.h"
+#include "tests/support/ExpectNear.h"
 
 namespace rg::tweentest {
 
@@ -31,11 +32,7 @@ protected:
     }
 };
 
-inline void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using test::ExpectNear;
 
 // Degrees between two rotations.
 inline float AngleBetween(Quaternion a, Quaternion b) {

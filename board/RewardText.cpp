@@ -1,4 +1,4 @@
-#include "balls/RewardText.h"
+#include "board/RewardText.h"
 
 #include <cmath>
 #include <cstdio>
