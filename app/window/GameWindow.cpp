@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/Application.h"
 #include "app/window/AdOverlay.h"
 #include "app/window/FrameStats.h"
 #include "app/window/GlApi.h"
@@ -19,6 +18,7 @@
 #include "platform/ads/SimulatedAds.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/WidgetTree.h"

@@ -8,7 +8,6 @@
 #include <iostream>
 #include <memory>
 
-#include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/GameScenes.h"
 #include "app/SavePath.h"
@@ -21,6 +20,7 @@
 #include "platform/ads/Ads.h"
 #include "platform/ads/SimulatedAds.h"
 #include "platform/audio/AudioBackend.h"
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
