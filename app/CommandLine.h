@@ -17,6 +17,15 @@ struct CommandLine {
     std::string data;
     std::optional<std::uint32_t> seed;
     std::string ads;  // empty (the default, shown), "shown", "skipped" or "declined"
+    // The window: the demo scene in place of the game's scenes, a screenshot after some
+    // seconds (then quit), a frame-time benchmark, the window's size and fullscreen.
+    bool windowDemo = false;
+    std::optional<float> screenshotAfter;
+    std::string screenshotPath;
+    std::optional<float> benchSeconds;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool fullscreen = false;
 
     // Parses argv; on a bad option returns nullopt and sets error to a one-line message.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

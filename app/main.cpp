@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/GameScenes.h"
 #include "app/HeadlessRunner.h"
+#include "app/window/WindowMain.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -24,6 +25,5 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cl->headless) return rg::HeadlessRunner(rg::GameScenes::BuildList(cl->data)).Run(*cl, std::cout, std::cerr);
-    std::fprintf(stderr, "rollgold: the window is not built yet; use --headless --script FILE\n");
-    return 1;
+    return rg::RunWindow(*cl);
 }
