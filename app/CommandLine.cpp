@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 #include "app/Bot.h"
 
@@ -15,6 +16,20 @@ bool TakeValue(const std::vector<std::string>& args, std::size_t& i, std::string
         return false;
     }
     out = args[++i];
+    return true;
+}
+
+// Seconds: a finite number >= 0.
+bool TakeSeconds(const std::vector<std::string>& args, std::size_t& i, std::optional<float>& out, std::string& error) {
+    std::string opt = args[i], v;
+    if (!TakeValue(args, i, v, error)) return false;
+    char* end = nullptr;
+    float s = std::strtof(v.c_str(), &end);
+    if (end != v.c_str() + v.size() || !std::isfinite(s) || s < 0) {
+        error = "option " + opt + " expects a number of seconds >= 0, not '" + v + "'";
+        return false;
+    }
+    out = s;
     return true;
 }
 }  // namespace
@@ -36,6 +51,17 @@ std::string CommandLine::Usage() {
            "                      a JSON summary (on a fresh save unless --save is given)\n"
            "  --bot NAME          the simulation's player: greedy (default)\n"
            "  --report DIR        also write summary.json, timeline.csv and gold.svg into DIR\n"
+           "\n"
+           "Window (the default when --headless is not given):\n"
+           "  --window-size WxH   the window's size in points (default 540x960)\n"
+           "  --fullscreen        start in fullscreen (F11 or Alt+Enter toggles it)\n"
+           "  --window-demo       show the built-in demo board instead of the game\n"
+           "  --screenshot-after SECONDS PATH\n"
+           "                      after SECONDS of play, save a PNG of the window to PATH and quit\n"
+           "  --window-bench SECONDS\n"
+           "                      draw the full demo board without vsync for SECONDS, then print\n"
+           "                      frame times, start-up time and peak memory\n"
+           "Keys: F11 fullscreen, F12 screenshot (into the pictures folder), Esc closes a panel.\n"
            "\n"
            "Exit status: 0 success, 1 a failed expectation or script step, 2 a bad option or script.\n";
 }
@@ -63,6 +89,33 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 error = "option --ads expects shown, skipped or declined, not '" + cl.ads + "'";
                 return std::nullopt;
             }
+        } else if (a == "--window-demo") {
+            cl.windowDemo = true;
+        } else if (a == "--fullscreen") {
+            cl.fullscreen = true;
+        } else if (a == "--screenshot-after") {
+            if (!TakeSeconds(args, i, cl.screenshotAfter, error)) return std::nullopt;
+            if (!TakeValue(args, i, cl.screenshotPath, error)) {
+                error = "option --screenshot-after needs SECONDS and a PATH";
+                return std::nullopt;
+            }
+        } else if (a == "--window-bench") {
+            if (!TakeSeconds(args, i, cl.benchSeconds, error)) return std::nullopt;
+        } else if (a == "--window-size") {
+            std::string v;
+            if (!TakeValue(args, i, v, error)) return std::nullopt;
+            int w = 0, h = 0;
+            std::size_t x = v.find_first_of("xX");
+            auto [p1, e1] = std::from_chars(v.data(), v.data() + (x == std::string::npos ? 0 : x), w);
+            auto [p2, e2] = x == std::string::npos ? std::from_chars_result{v.data(), std::errc::invalid_argument}
+                                                   : std::from_chars(v.data() + x + 1, v.data() + v.size(), h);
+            if (x == std::string::npos || e1 != std::errc() || p1 != v.data() + x || e2 != std::errc() ||
+                p2 != v.data() + v.size() || w < 64 || h < 64 || w > 16384 || h > 16384) {
+                error = "option --window-size expects WIDTHxHEIGHT of at least 64x64, not '" + v + "'";
+                return std::nullopt;
+            }
+            cl.windowWidth = w;
+            cl.windowHeight = h;
         } else if (a == "--seed") {
             std::string v;
             if (!TakeValue(args, i, v, error)) return std::nullopt;

@@ -20,6 +20,15 @@ struct CommandLine {
     std::optional<double> simulate;  // game seconds for the bot to play
     std::string bot = "greedy";
     std::string report;  // directory of the simulation report
+    // The window: the demo scene in place of the game's scenes, a screenshot after some
+    // seconds (then quit), a frame-time benchmark, the window's size and fullscreen.
+    bool windowDemo = false;
+    std::optional<float> screenshotAfter;
+    std::string screenshotPath;
+    std::optional<float> benchSeconds;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool fullscreen = false;
 
     static constexpr double kMaxSimulatedSeconds = 1e8;
 

@@ -9,6 +9,7 @@
 #include "app/GameScenes.h"
 #include "app/HeadlessRunner.h"
 #include "app/Simulator.h"
+#include "app/window/WindowMain.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -30,6 +31,5 @@ int main(int argc, char** argv) {
         return rg::Simulator::Run(*cl, rg::GameScenes::BuildList(cl->data), std::cout, std::cerr,
                                   ::isatty(STDERR_FILENO));
     if (cl->headless) return rg::HeadlessRunner(rg::GameScenes::BuildList(cl->data)).Run(*cl, std::cout, std::cerr);
-    std::fprintf(stderr, "rollgold: the window is not built yet; use --headless --script FILE\n");
-    return 1;
+    return rg::RunWindow(*cl);
 }

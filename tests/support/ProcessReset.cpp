@@ -15,8 +15,10 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/Haptics.h"
 #include "platform/camera/Screen.h"
+#include "platform/core/Application.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Random.h"
+#include "platform/core/UrlOpener.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Resources.h"
@@ -51,6 +53,8 @@ void ResetProcess() {
     AudioClips::Clear();
     Random::InitState(0);
     DateTime::SetNowOverride(std::nullopt);
+    UrlOpener::Reset();
+    Application::Reset();
 }
 
 class ProcessResetListener : public ::testing::EmptyTestEventListener {

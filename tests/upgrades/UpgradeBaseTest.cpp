@@ -75,6 +75,7 @@ struct Refusal {
     int storedLevel;
     bool pointerHeld;
     double gold;
+    friend void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 };
 
 class UpgradeRefusalTest : public UpgradeBaseTest, public ::testing::WithParamInterface<Refusal> {};

@@ -265,7 +265,10 @@ TEST_F(SqliteStoreTest, AKillAtAnyMomentLeavesOneWholeCommittedFrame) {
         EXPECT_TRUE(log.lines().empty()) << "trial " << trial << ": " << log.lines().front();
         int frame = s->GetInt("frame");
         ASSERT_GE(frame, lastCommitted) << "trial " << trial << " lost a committed frame";
-        ASSERT_EQ(DifferenceFromFrame(*s, frame), "") << "trial " << trial << ", frame " << frame;
+        if (frame == 0)  // killed before its first commit: frames are numbered from 1
+            ASSERT_TRUE(s->Entries().empty()) << "trial " << trial << " left keys without a frame";
+        else
+            ASSERT_EQ(DifferenceFromFrame(*s, frame), "") << "trial " << trial << ", frame " << frame;
         lastCommitted = frame;
     }
     EXPECT_GT(lastCommitted, 0);

@@ -1,0 +1,451 @@
+#include "app/window/GameWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "app/window/AdOverlay.h"
+#include "app/window/FrameStats.h"
+#include "app/window/GlApi.h"
+#include "app/window/ParticleRenderer.h"
+#include "app/window/SceneRenderer.h"
+#include "app/window/Screenshot.h"
+#include "app/window/TextCache.h"
+#include "app/window/UiRenderer.h"
+#include "app/window/WindowInput.h"
+#include "platform/ads/SimulatedAds.h"
+#include "platform/camera/Camera.h"
+#include "platform/camera/Screen.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/WidgetTree.h"
+
+namespace rg {
+
+namespace {
+constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// A longer frame (a stall, a dragged window) is cut to this much game time.
+constexpr float kMaxFrame = 0.25f;
+}  // namespace
+
+struct GameWindow::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool sdlStarted = false;
+    std::unique_ptr<TextCache> texts;
+    std::unique_ptr<SceneRenderer> scene;
+    std::unique_ptr<ParticleRenderer> particles;
+    std::unique_ptr<UiRenderer> ui;
+    AdOverlay overlay;
+    WindowInput input;
+    SimulatedAds* ads = nullptr;
+    bool adWasShowing = false;
+
+    int drawW = 1, drawH = 1;
+    bool fullscreen = false;
+    bool minimized = false;
+    bool quit = false;
+    int exitCode = 0;
+    std::vector<std::function<void(float)>> frameHooks;
+
+    Uint64 lastCounter = 0;
+    double elapsed = 0;
+    std::int64_t frames = 0;
+    // Frame pacing when vsync does not hold the frame rate (some X servers ignore it).
+    bool vsync = true;
+    bool limiter = false;
+    double refresh = 60;
+    double pacingStart = 0;
+
+    std::vector<std::string> shots;  // F12 presses of this frame
+    float shotAfter = -1;
+    std::string shotAfterPath;
+    bool shotAfterQuit = false;
+
+    float benchSeconds = -1;
+    FrameStats stats;
+    double firstFrameAt = -1;
+
+    void UpdateSizes() {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GL_GetDrawableSize(window, &drawW, &drawH);
+        drawW = std::max(drawW, 1);
+        drawH = std::max(drawH, 1);
+        input.SetSizes(ww, wh, drawW, drawH);
+        Screen::SetSize(drawW, drawH);
+    }
+
+    void ToggleFullscreen() {
+        fullscreen = !fullscreen;
+        SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        UpdateSizes();
+    }
+
+    void Close() {
+        texts.reset();
+        scene.reset();
+        particles.reset();
+        ui.reset();
+        if (context) SDL_GL_DeleteContext(context);
+        context = nullptr;
+        if (window) SDL_DestroyWindow(window);
+        window = nullptr;
+        // The last SDL user: the sound closes before the window in RunWindow.
+        if (sdlStarted) SDL_Quit();
+        sdlStarted = false;
+    }
+
+    // Saves what the back buffer holds now (drawn, not yet shown).
+    bool TakeScreenshot(const std::string& path) {
+        std::string error;
+        bool ok = Screenshot::Save(path, drawW, drawH, error);
+        if (ok)
+            Log::Info("Screenshot saved to " + path);
+        else
+            Log::Error("Screenshot: " + error);
+        return ok;
+    }
+
+    void HandleEvent(const SDL_Event& e);
+    void Draw();
+};
+
+GameWindow::GameWindow() : _impl(std::make_unique<Impl>()) {}
+
+GameWindow::~GameWindow() {
+    _impl->Close();
+}
+
+bool GameWindow::Open(const WindowOptions& options, std::string& error) {
+    Impl& d = *_impl;
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    d.sdlStarted = true;
+    // Without a display SDL falls back to drawing off screen, where nobody would see the game;
+    // that is only wanted when asked for by name (SDL_VIDEODRIVER=offscreen).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    std::string name = driver ? driver : "";
+    if ((name == "offscreen" || name == "dummy" || name == "evdev") && !(asked && name == asked)) {
+        error = "no display found (SDL could only draw off screen)";
+        d.Close();
+        return false;
+    }
+    auto attributes = [](int samples) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
+    };
+    // Hidden until the renderer is known. A software renderer gets no multisampling, which
+    // would cost it more than the edges are worth; so the first context has none, and only a
+    // hardware one is made again with it (that is quick there, and slow in software).
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    int w = std::max(options.width, 64), h = std::max(options.height, 64);
+    auto create = [&](int samples) {
+        attributes(samples);
+        d.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (d.window) d.context = SDL_GL_CreateContext(d.window);
+        if (d.context) return true;
+        if (d.window) SDL_DestroyWindow(d.window);
+        d.window = nullptr;
+        return false;
+    };
+    auto destroy = [&] {
+        SDL_GL_DeleteContext(d.context);
+        SDL_DestroyWindow(d.window);
+        d.context = nullptr;
+        d.window = nullptr;
+    };
+    const char* missing = nullptr;
+    if (!create(0)) {
+        error = std::string("cannot open a window with OpenGL 3.3: ") + SDL_GetError();
+        d.Close();
+        return false;
+    }
+    if (!gl::Load(missing)) {
+        error = std::string("the OpenGL driver lacks ") + missing;
+        d.Close();
+        return false;
+    }
+    std::string renderer = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
+    const bool software = renderer.find("llvmpipe") != std::string::npos ||
+                          renderer.find("softpipe") != std::string::npos ||
+                          renderer.find("Software Rasterizer") != std::string::npos;
+    int samples = 0;
+    if (options.samples > 0 && (!software || options.multisampleInSoftware)) {
+        destroy();
+        samples = options.samples;
+        if (!create(samples)) {
+            samples = 0;
+            if (!create(0)) {
+                error = std::string("cannot open a window with OpenGL 3.3: ") + SDL_GetError();
+                d.Close();
+                return false;
+            }
+        }
+        if (!gl::Load(missing)) {
+            error = std::string("the OpenGL driver lacks ") + missing;
+            d.Close();
+            return false;
+        }
+    }
+    SDL_ShowWindow(d.window);
+    SDL_SetWindowMinimumSize(d.window, 180, 320);
+    d.fullscreen = options.fullscreen;
+    d.vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(d.window), &mode) == 0 && mode.refresh_rate > 0)
+        d.refresh = mode.refresh_rate;
+    d.limiter = options.vsync && !d.vsync;
+
+    d.texts = std::make_unique<TextCache>();
+    std::string fontError;
+    if (!d.texts->Open(kRegularFont, kBoldFont, fontError))
+        Log::Error("Window: " + fontError + "; texts are not drawn");
+    d.scene = std::make_unique<SceneRenderer>();
+    d.particles = std::make_unique<ParticleRenderer>();
+    d.ui = std::make_unique<UiRenderer>();
+    if (!d.scene->Init(error) || !d.particles->Init(error) || !d.ui->Init(d.texts.get(), error)) {
+        d.Close();
+        return false;
+    }
+    if (samples > 0) gl::Enable(GL_MULTISAMPLE);
+    d.UpdateSizes();
+    SDL_StopTextInput();  // keys only, no text entry
+    d.lastCounter = SDL_GetPerformanceCounter();
+    Log::Info(std::string("Window: OpenGL ") + reinterpret_cast<const char*>(gl::GetString(GL_VERSION)) + ", " +
+              renderer + ", " + std::to_string(d.drawW) + " x " + std::to_string(d.drawH) + " pixels" +
+              (samples > 0 ? ", " + std::to_string(samples) + "x multisampling" : ""));
+    return true;
+}
+
+void GameWindow::Impl::HandleEvent(const SDL_Event& e) {
+    const bool adShowing = ads && ads->showing();
+    switch (e.type) {
+        case SDL_QUIT:
+            quit = true;
+            return;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    UpdateSizes();
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    minimized = true;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                    minimized = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    input.ReleaseAll();
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    quit = true;
+                    break;
+                default:
+                    break;
+            }
+            return;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            SDL_Keycode k = e.key.keysym.sym;
+            bool down = e.type == SDL_KEYDOWN;
+            if (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
+                if (down && !e.key.repeat) ToggleFullscreen();
+                return;
+            }
+            if (down && !e.key.repeat && k == SDLK_F11) ToggleFullscreen();
+            if (down && !e.key.repeat && k == SDLK_F12) shots.push_back(Screenshot::NextPath());
+            if (adShowing) {
+                if (down && k == SDLK_ESCAPE) overlay.CloseKey(*ads);
+                return;
+            }
+            input.FeedKey(e);
+            return;
+        }
+        default:
+            break;
+    }
+    if (adShowing) {
+        if (auto p = input.PointerOf(e)) overlay.Pointer(*ads, p->position, p->down, p->up);
+        return;
+    }
+    input.FeedPointer(e);
+}
+
+void GameWindow::Impl::Draw() {
+    gl::Viewport(0, 0, drawW, drawH);
+    gl::DepthMask(GL_TRUE);
+    gl::ClearColor(0, 0, 0, 1);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Camera* cam = Camera::main();
+    Color background = cam ? cam->backgroundColor : Color{0.19f, 0.3f, 0.47f, 1};
+    scene->DrawBackground(background, drawW, drawH);
+    if (cam) {
+        scene->DrawMeshes(*cam);
+        particles->Draw(*cam);
+        ui->DrawWorldCanvases(*cam, drawH);
+    }
+    ui->BeginScreen(drawW, drawH);
+    ui->DrawWidgets(WidgetTree::Collect());
+    if (ads && ads->showing()) overlay.Draw(*ui, *ads, drawW, drawH, elapsed);
+    texts->EndFrame();
+}
+
+bool GameWindow::Frame() {
+    Impl& d = *_impl;
+    if (!d.window) return false;
+    Uint64 now = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    float dt = d.frames == 0 ? 1.0f / 60 : static_cast<float>((now - d.lastCounter) / freq);
+    dt = std::clamp(dt, 0.0f, kMaxFrame);
+    d.lastCounter = now;
+    const Uint64 workStart = now;
+
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) d.HandleEvent(e);
+    if (d.quit) return false;
+
+    if (d.ads && d.ads->showing()) {
+        // The game and its scripts wait behind the advertisement.
+        d.ads->Advance(dt);
+    } else {
+        for (auto& hook : d.frameHooks) hook(dt);
+        if (Application::quitRequested()) d.quit = true;
+        if (d.quit) return false;
+        Engine::Get().Step(dt);
+    }
+    // An advertisement that just came up covers the game: what was held is let go.
+    bool adShowing = d.ads && d.ads->showing();
+    if (adShowing && !d.adWasShowing) d.input.ReleaseAll();
+    d.adWasShowing = adShowing;
+    d.elapsed += dt;
+
+    if (!d.minimized) {
+        d.Draw();
+        if (d.shotAfter >= 0 && d.elapsed >= d.shotAfter) {
+            d.shotAfter = -1;
+            if (!d.TakeScreenshot(d.shotAfterPath)) d.exitCode = 1;
+            if (d.shotAfterQuit) d.quit = true;
+        }
+        for (const auto& path : d.shots) d.TakeScreenshot(path);
+        d.shots.clear();
+        SDL_GL_SwapWindow(d.window);
+    } else {
+        SDL_Delay(16);
+    }
+    ++d.frames;
+    if (d.firstFrameAt < 0) d.firstFrameAt = FrameStats::SecondsSinceProcessStart();
+
+    const double work = (SDL_GetPerformanceCounter() - workStart) / freq;
+    if (d.benchSeconds >= 0) {
+        // The first frames compile shaders and fill caches; they are not what a player sees.
+        if (d.frames > 10) d.stats.Add(work * 1000);
+        if (d.elapsed >= d.benchSeconds) d.quit = true;
+    } else {
+        // Vsync that does not hold the frame rate (some X servers ignore it) is made up for
+        // by sleeping out the rest of the frame.
+        if (d.vsync && !d.limiter && d.frames == 30) {
+            double took = d.elapsed - d.pacingStart;
+            if (took < 20 / (d.refresh * 1.15)) d.limiter = true;
+        }
+        if (d.frames == 10) d.pacingStart = d.elapsed;
+        if (d.limiter) {
+            double left = 1.0 / d.refresh - (SDL_GetPerformanceCounter() - workStart) / freq;
+            if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
+        }
+    }
+    return !d.quit;
+}
+
+int GameWindow::Run() {
+    while (Frame()) {
+    }
+    if (_impl->benchSeconds >= 0) {
+        const FrameStats& s = _impl->stats;
+        std::printf("frames measured: %zu\n", s.count());
+        std::printf("frame time: median %.2f ms, p99 %.2f ms, max %.2f ms (%.0f fps at the median)\n", s.Median(),
+                    s.Percentile(99), s.Max(), s.Median() > 0 ? 1000 / s.Median() : 0.0);
+        std::printf("first frame drawn: %.3f s after the process started\n", _impl->firstFrameAt);
+        std::printf("peak memory: %.1f MiB\n", FrameStats::PeakMemoryMiB());
+        std::printf("drawn: %d renderers, %zu particles, %d x %d pixels\n", _impl->scene->lastDrawn(),
+                    _impl->particles->lastCount(), _impl->drawW, _impl->drawH);
+        std::fflush(stdout);
+    }
+    return _impl->exitCode;
+}
+
+void GameWindow::RequestQuit(int exitCode) {
+    _impl->quit = true;
+    _impl->exitCode = exitCode;
+}
+
+void GameWindow::AddFrameHook(std::function<void(float)> hook) {
+    _impl->frameHooks.push_back(std::move(hook));
+}
+
+void GameWindow::SetAds(SimulatedAds* ads) {
+    _impl->ads = ads;
+}
+
+bool GameWindow::SaveScreenshot(const std::string& path, std::string& error) {
+    Impl& d = *_impl;
+    if (!d.window) {
+        error = "the window is not open";
+        return false;
+    }
+    d.Draw();
+    return Screenshot::Save(path, d.drawW, d.drawH, error);
+}
+
+void GameWindow::ScreenshotAfter(float seconds, const std::string& path, bool thenQuit) {
+    _impl->shotAfter = std::max(seconds, 0.0f);
+    _impl->shotAfterPath = path;
+    _impl->shotAfterQuit = thenQuit;
+}
+
+void GameWindow::Benchmark(float seconds) {
+    _impl->benchSeconds = std::max(seconds, 0.0f);
+    _impl->limiter = false;
+    _impl->vsync = false;
+    if (_impl->window) SDL_GL_SetSwapInterval(0);
+}
+
+const FrameStats& GameWindow::frameStats() const {
+    return _impl->stats;
+}
+
+void GameWindow::ToggleFullscreen() {
+    if (_impl->window) _impl->ToggleFullscreen();
+}
+
+int GameWindow::drawableWidth() const {
+    return _impl->drawW;
+}
+int GameWindow::drawableHeight() const {
+    return _impl->drawH;
+}
+double GameWindow::elapsed() const {
+    return _impl->elapsed;
+}
+
+}  // namespace rg

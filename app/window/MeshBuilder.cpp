@@ -1,0 +1,300 @@
+#include "app/window/MeshBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/math/Mathf.h"
+
+namespace rg {
+
+namespace {
+
+// Appends vertices and triangles, winding each triangle around the normals of its corners so
+// that no generator has to get the order right by hand.
+struct Writer {
+    MeshData& mesh;
+
+    std::uint32_t Vertex(Vector3 p, Vector3 n) {
+        mesh.vertices.push_back({p, n});
+        return static_cast<std::uint32_t>(mesh.vertices.size() - 1);
+    }
+    void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        const auto& va = mesh.vertices[a];
+        const auto& vb = mesh.vertices[b];
+        const auto& vc = mesh.vertices[c];
+        Vector3 face = Vector3::Cross(vb.position - va.position, vc.position - va.position);
+        if (face.sqrMagnitude() < 1e-14f) return;  // degenerate (a pole or a zero radius)
+        if (Vector3::Dot(face, va.normal + vb.normal + vc.normal) < 0) std::swap(b, c);
+        mesh.indices.insert(mesh.indices.end(), {a, b, c});
+    }
+    // a-b-c-d around a quad.
+    void Quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+        Triangle(a, b, c);
+        Triangle(a, c, d);
+    }
+    // Joins two rings of equal size into a band of quads.
+    void Band(std::uint32_t ringA, std::uint32_t ringB, int count) {
+        for (int i = 0; i < count - 1; ++i) Quad(ringA + i, ringA + i + 1, ringB + i + 1, ringB + i);
+    }
+};
+
+int Segments(int requested) {
+    return std::clamp(requested, 3, 256);
+}
+
+// Cut points of one axis of a rounded box: the rounding zone at each end, the flat middle.
+std::vector<float> AxisStops(float half, float radius, int steps) {
+    std::vector<float> stops;
+    if (radius <= 0) return {-half, half};
+    for (int k = 0; k <= steps; ++k) stops.push_back(-half + radius * k / steps);
+    for (int k = steps; k >= 0; --k) stops.push_back(half - radius * k / steps);
+    return stops;
+}
+
+// A ring of the circle of radius r around the y axis at height y, normals pointing out (or in).
+std::uint32_t RingY(Writer& w, float r, float y, int segments, float normalSign, Vector3 normalOverride = {},
+                    bool useOverride = false) {
+    std::uint32_t first = static_cast<std::uint32_t>(w.mesh.vertices.size());
+    for (int i = 0; i <= segments; ++i) {
+        float a = 2 * Mathf::PI * i / segments;
+        Vector3 dir{std::cos(a), 0, std::sin(a)};
+        w.Vertex({dir.x * r, y, dir.z * r}, useOverride ? normalOverride : dir * normalSign);
+    }
+    return first;
+}
+
+void Disc(Writer& w, float r, float y, int segments, Vector3 normal) {
+    std::uint32_t centre = w.Vertex({0, y, 0}, normal);
+    std::uint32_t ring = RingY(w, r, y, segments, 1, normal, true);
+    for (int i = 0; i < segments; ++i) w.Triangle(centre, ring + i, ring + i + 1);
+}
+
+}  // namespace
+
+Vector3 MeshData::Min() const {
+    if (vertices.empty()) return {};
+    Vector3 m = vertices[0].position;
+    for (const auto& v : vertices)
+        m = {std::min(m.x, v.position.x), std::min(m.y, v.position.y), std::min(m.z, v.position.z)};
+    return m;
+}
+
+Vector3 MeshData::Max() const {
+    if (vertices.empty()) return {};
+    Vector3 m = vertices[0].position;
+    for (const auto& v : vertices)
+        m = {std::max(m.x, v.position.x), std::max(m.y, v.position.y), std::max(m.z, v.position.z)};
+    return m;
+}
+
+MeshData MeshBuilder::Build(const MeshShape& s) {
+    switch (s.kind) {
+        case MeshKind::Box:
+            return Box(s.size);
+        case MeshKind::Cylinder:
+            return Cylinder(s.radius, s.height, s.segments);
+        case MeshKind::Sphere:
+            return Sphere(s.radius, s.segments);
+        case MeshKind::TriangularPrism:
+            return TriangularPrism(s.corners, s.size.z);
+        case MeshKind::PipeSegment:
+            if (s.bendAngle != 0) return PipeBend(s.radius, s.innerRadius, s.bendRadius, s.bendAngle, s.segments);
+            return Pipe(s.radius, s.innerRadius, s.height, s.segments);
+        case MeshKind::Quad:
+            return Quad(s.size.x, s.size.y);
+    }
+    return {};
+}
+
+MeshData MeshBuilder::Box(Vector3 size) {
+    MeshData mesh;
+    Writer w{mesh};
+    Vector3 half{std::fabs(size.x) / 2, std::fabs(size.y) / 2, std::fabs(size.z) / 2};
+    float minEdge = 2 * std::min({half.x, half.y, half.z});
+    float maxEdge = 2 * std::max({half.x, half.y, half.z});
+    float radius = std::min(minEdge * 0.25f, maxEdge * 0.06f);
+    // Every face is a grid over the box's surface whose points are pulled onto a box with
+    // rounded edges: the point's nearest point on the inner box plus the radius outwards.
+    const int steps = radius > 0 ? 2 : 1;
+    Vector3 inner{half.x - radius, half.y - radius, half.z - radius};
+    std::vector<float> stops[3] = {AxisStops(half.x, radius, steps), AxisStops(half.y, radius, steps),
+                                   AxisStops(half.z, radius, steps)};
+    for (int axis = 0; axis < 3; ++axis) {
+        int u = (axis + 1) % 3, v = (axis + 2) % 3;
+        for (float side : {-1.0f, 1.0f}) {
+            std::uint32_t first = static_cast<std::uint32_t>(mesh.vertices.size());
+            int nu = static_cast<int>(stops[u].size()), nv = static_cast<int>(stops[v].size());
+            for (int j = 0; j < nv; ++j)
+                for (int i = 0; i < nu; ++i) {
+                    Vector3 p;
+                    p[axis] = side * half[axis];
+                    p[u] = stops[u][i];
+                    p[v] = stops[v][j];
+                    Vector3 core{std::clamp(p.x, -inner.x, inner.x), std::clamp(p.y, -inner.y, inner.y),
+                                 std::clamp(p.z, -inner.z, inner.z)};
+                    Vector3 n = (p - core).normalized();
+                    if (radius <= 0 || n.sqrMagnitude() == 0) {
+                        n = {};
+                        n[axis] = side;
+                    }
+                    w.Vertex(radius > 0 ? core + n * radius : p, n);
+                }
+            for (int j = 0; j + 1 < nv; ++j)
+                for (int i = 0; i + 1 < nu; ++i) {
+                    std::uint32_t a = first + j * nu + i;
+                    w.Quad(a, a + 1, a + 1 + nu, a + nu);
+                }
+        }
+    }
+    return mesh;
+}
+
+MeshData MeshBuilder::Cylinder(float radius, float height, int segments) {
+    MeshData mesh;
+    Writer w{mesh};
+    int n = Segments(segments);
+    float h = std::fabs(height) / 2;
+    std::uint32_t bottom = RingY(w, radius, -h, n, 1);
+    std::uint32_t top = RingY(w, radius, h, n, 1);
+    w.Band(bottom, top, n + 1);
+    Disc(w, radius, h, n, Vector3::up());
+    Disc(w, radius, -h, n, Vector3::down());
+    return mesh;
+}
+
+MeshData MeshBuilder::Sphere(float radius, int segments) {
+    MeshData mesh;
+    Writer w{mesh};
+    int n = Segments(segments);
+    int rings = std::max(2, n / 2);
+    std::uint32_t first = 0;
+    for (int r = 0; r <= rings; ++r) {
+        float polar = Mathf::PI * r / rings;
+        for (int i = 0; i <= n; ++i) {
+            float a = 2 * Mathf::PI * i / n;
+            Vector3 dir{std::sin(polar) * std::cos(a), -std::cos(polar), std::sin(polar) * std::sin(a)};
+            w.Vertex(dir * radius, dir);
+        }
+    }
+    for (int r = 0; r < rings; ++r) w.Band(first + r * (n + 1), first + (r + 1) * (n + 1), n + 1);
+    return mesh;
+}
+
+MeshData MeshBuilder::TriangularPrism(const Vector2 corners[3], float depth) {
+    MeshData mesh;
+    Writer w{mesh};
+    float d = std::fabs(depth) / 2;
+    Vector2 c[3] = {corners[0], corners[1], corners[2]};
+    // Counter-clockwise in the x-y plane, so that the side normals below point outwards.
+    float turn = (c[1].x - c[0].x) * (c[2].y - c[0].y) - (c[1].y - c[0].y) * (c[2].x - c[0].x);
+    if (turn < 0) std::swap(c[1], c[2]);
+    for (float side : {-1.0f, 1.0f}) {
+        Vector3 n{0, 0, side};
+        std::uint32_t a = w.Vertex({c[0].x, c[0].y, side * d}, n);
+        std::uint32_t b = w.Vertex({c[1].x, c[1].y, side * d}, n);
+        std::uint32_t e = w.Vertex({c[2].x, c[2].y, side * d}, n);
+        w.Triangle(a, b, e);
+    }
+    for (int i = 0; i < 3; ++i) {
+        Vector2 p = c[i], q = c[(i + 1) % 3];
+        Vector3 n = Vector3{q.y - p.y, -(q.x - p.x), 0}.normalized();
+        std::uint32_t a = w.Vertex({p.x, p.y, -d}, n);
+        std::uint32_t b = w.Vertex({q.x, q.y, -d}, n);
+        std::uint32_t e = w.Vertex({q.x, q.y, d}, n);
+        std::uint32_t f = w.Vertex({p.x, p.y, d}, n);
+        w.Quad(a, b, e, f);
+    }
+    return mesh;
+}
+
+MeshData MeshBuilder::Pipe(float outerRadius, float innerRadius, float length, int segments) {
+    if (innerRadius <= 0 || innerRadius >= outerRadius) return Cylinder(outerRadius, length, segments);
+    MeshData mesh;
+    Writer w{mesh};
+    int n = Segments(segments);
+    float h = std::fabs(length) / 2;
+    std::uint32_t ob = RingY(w, outerRadius, -h, n, 1);
+    std::uint32_t ot = RingY(w, outerRadius, h, n, 1);
+    w.Band(ob, ot, n + 1);
+    std::uint32_t ib = RingY(w, innerRadius, -h, n, -1);
+    std::uint32_t it = RingY(w, innerRadius, h, n, -1);
+    w.Band(ib, it, n + 1);
+    for (float side : {-1.0f, 1.0f}) {
+        Vector3 nrm{0, side, 0};
+        std::uint32_t outer = RingY(w, outerRadius, side * h, n, 1, nrm, true);
+        std::uint32_t inner = RingY(w, innerRadius, side * h, n, 1, nrm, true);
+        w.Band(outer, inner, n + 1);
+    }
+    return mesh;
+}
+
+MeshData MeshBuilder::PipeBend(float outerRadius, float innerRadius, float bendRadius, float bendAngle, int segments) {
+    MeshData mesh;
+    Writer w{mesh};
+    int around = Segments(segments);
+    float sweep = bendAngle * Mathf::Deg2Rad;
+    int along = std::clamp(static_cast<int>(std::ceil(std::fabs(bendAngle) / 7.5f)), 2, 96);
+    bool hollow = innerRadius > 0 && innerRadius < outerRadius;
+    // Ring of the tube's cross-section at a point of the sweep.
+    auto ring = [&](float phi, float r, float normalSign) {
+        std::uint32_t first = static_cast<std::uint32_t>(mesh.vertices.size());
+        Vector3 radial{std::cos(phi), std::sin(phi), 0};
+        Vector3 centre = radial * bendRadius;
+        for (int i = 0; i <= around; ++i) {
+            float psi = 2 * Mathf::PI * i / around;
+            Vector3 dir = radial * std::cos(psi) + Vector3{0, 0, std::sin(psi)};
+            w.Vertex(centre + dir * r, dir * normalSign);
+        }
+        return first;
+    };
+    auto wall = [&](float r, float normalSign) {
+        std::uint32_t prev = ring(0, r, normalSign);
+        for (int k = 1; k <= along; ++k) {
+            std::uint32_t next = ring(sweep * k / along, r, normalSign);
+            w.Band(prev, next, around + 1);
+            prev = next;
+        }
+    };
+    wall(outerRadius, 1);
+    if (hollow) wall(innerRadius, -1);
+    // The two open ends face away from the sweep.
+    for (float phi : {0.0f, sweep}) {
+        float dirSign = (phi == 0 ? -1.0f : 1.0f) * (sweep < 0 ? -1.0f : 1.0f);
+        Vector3 tangent = Vector3{-std::sin(phi), std::cos(phi), 0} * dirSign;
+        Vector3 radial{std::cos(phi), std::sin(phi), 0};
+        Vector3 centre = radial * bendRadius;
+        std::uint32_t outer = static_cast<std::uint32_t>(mesh.vertices.size());
+        for (int i = 0; i <= around; ++i) {
+            float psi = 2 * Mathf::PI * i / around;
+            w.Vertex(centre + (radial * std::cos(psi) + Vector3{0, 0, std::sin(psi)}) * outerRadius, tangent);
+        }
+        if (hollow) {
+            std::uint32_t inner = static_cast<std::uint32_t>(mesh.vertices.size());
+            for (int i = 0; i <= around; ++i) {
+                float psi = 2 * Mathf::PI * i / around;
+                w.Vertex(centre + (radial * std::cos(psi) + Vector3{0, 0, std::sin(psi)}) * innerRadius, tangent);
+            }
+            w.Band(outer, inner, around + 1);
+        } else {
+            std::uint32_t c = w.Vertex(centre, tangent);
+            for (int i = 0; i < around; ++i) w.Triangle(c, outer + i, outer + i + 1);
+        }
+    }
+    return mesh;
+}
+
+MeshData MeshBuilder::Quad(float width, float height) {
+    MeshData mesh;
+    mesh.doubleSided = true;
+    Writer w{mesh};
+    float hx = width / 2, hy = height / 2;
+    Vector3 n = Vector3::back();
+    std::uint32_t a = w.Vertex({-hx, -hy, 0}, n);
+    std::uint32_t b = w.Vertex({hx, -hy, 0}, n);
+    std::uint32_t c = w.Vertex({hx, hy, 0}, n);
+    std::uint32_t d = w.Vertex({-hx, hy, 0}, n);
+    w.Quad(a, b, c, d);
+    return mesh;
+}
+
+}  // namespace rg

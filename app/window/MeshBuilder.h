@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/math/Vector3.h"
+#include "platform/render/MeshShape.h"
+
+namespace rg {
+
+// Triangles of a procedural mesh: interleaved position and normal per vertex.
+struct MeshData {
+    struct Vertex {
+        Vector3 position;
+        Vector3 normal;
+    };
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+    // Seen from both sides (a quad); closed meshes are drawn with back faces culled.
+    bool doubleSided = false;
+
+    Vector3 Min() const;
+    Vector3 Max() const;
+};
+
+// Builds the mesh of a MeshShape in object-local units, centred on the origin. Boxes get a
+// small rounded bevel so that their edges catch the light. Every triangle is wound
+// counter-clockwise around its outward normal (right-hand rule in local coordinates).
+//
+// A bent pipe turns about the +z axis through the origin, the centre of the turn: it starts
+// at (bendRadius, 0, 0) heading +y and sweeps bendAngle degrees, counter-clockwise as the
+// camera sees it (towards -x) when positive.
+class MeshBuilder {
+public:
+    static MeshData Build(const MeshShape& shape);
+
+    static MeshData Box(Vector3 size);
+    static MeshData Cylinder(float radius, float height, int segments);
+    static MeshData Sphere(float radius, int segments);
+    static MeshData TriangularPrism(const Vector2 corners[3], float depth);
+    static MeshData Pipe(float outerRadius, float innerRadius, float length, int segments);
+    static MeshData PipeBend(float outerRadius, float innerRadius, float bendRadius, float bendAngle, int segments);
+    static MeshData Quad(float width, float height);
+};
+
+}  // namespace rg

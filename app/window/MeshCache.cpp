@@ -1,0 +1,93 @@
+#include "app/window/MeshCache.h"
+
+#include <cstring>
+
+#include "app/window/MeshBuilder.h"
+
+namespace rg {
+
+std::size_t MeshCache::KeyHash::operator()(const Key& k) const {
+    std::size_t h = 1469598103934665603ull;
+    for (float f : k) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        h = (h ^ bits) * 1099511628211ull;
+    }
+    return h;
+}
+
+MeshCache::Key MeshCache::KeyOf(const MeshShape& s) {
+    // Only the fields a kind reads, so that shapes that look the same share a mesh.
+    Key k{};
+    k[0] = static_cast<float>(s.kind);
+    switch (s.kind) {
+        case MeshKind::Box:
+        case MeshKind::Quad:
+            k[1] = s.size.x;
+            k[2] = s.size.y;
+            k[3] = s.size.z;
+            break;
+        case MeshKind::Cylinder:
+            k[4] = s.radius;
+            k[5] = s.height;
+            k[6] = static_cast<float>(s.segments);
+            break;
+        case MeshKind::Sphere:
+            k[4] = s.radius;
+            k[6] = static_cast<float>(s.segments);
+            break;
+        case MeshKind::TriangularPrism:
+            k[3] = s.size.z;
+            for (int i = 0; i < 3; ++i) {
+                k[7 + 2 * i] = s.corners[i].x;
+                k[8 + 2 * i] = s.corners[i].y;
+            }
+            break;
+        case MeshKind::PipeSegment:
+            k[4] = s.radius;
+            k[5] = s.bendAngle != 0 ? 0 : s.height;
+            k[6] = static_cast<float>(s.segments);
+            k[13] = s.innerRadius;
+            k[14] = s.bendAngle;
+            k[15] = s.bendAngle != 0 ? s.bendRadius : 0;
+            break;
+    }
+    return k;
+}
+
+MeshCache::~MeshCache() {
+    if (!gl::DeleteBuffers) return;
+    for (auto& [k, m] : _meshes) {
+        gl::DeleteBuffers(1, &m.vbo);
+        gl::DeleteBuffers(1, &m.ebo);
+        gl::DeleteVertexArrays(1, &m.vao);
+    }
+}
+
+const MeshCache::Mesh& MeshCache::Get(const MeshShape& shape) {
+    Key key = KeyOf(shape);
+    if (auto it = _meshes.find(key); it != _meshes.end()) return it->second;
+    MeshData data = MeshBuilder::Build(shape);
+    Mesh m;
+    m.doubleSided = data.doubleSided;
+    m.indexCount = static_cast<GLsizei>(data.indices.size());
+    gl::GenVertexArrays(1, &m.vao);
+    gl::BindVertexArray(m.vao);
+    gl::GenBuffers(1, &m.vbo);
+    gl::BindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshData::Vertex)),
+                   data.vertices.data(), GL_STATIC_DRAW);
+    gl::GenBuffers(1, &m.ebo);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                   data.indices.data(), GL_STATIC_DRAW);
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshData::Vertex), nullptr);
+    gl::EnableVertexAttribArray(1);
+    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshData::Vertex),
+                            reinterpret_cast<const void*>(offsetof(MeshData::Vertex, normal)));
+    gl::BindVertexArray(0);
+    return _meshes.emplace(key, m).first->second;
+}
+
+}  // namespace rg

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <unordered_map>
+
+#include "app/window/GlApi.h"
+#include "platform/render/MeshShape.h"
+
+namespace rg {
+
+// The GPU copies of procedural meshes, one per distinct MeshShape, made on first use.
+class MeshCache {
+public:
+    struct Mesh {
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei indexCount = 0;
+        bool doubleSided = false;
+    };
+
+    MeshCache() = default;
+    ~MeshCache();
+    MeshCache(const MeshCache&) = delete;
+    MeshCache& operator=(const MeshCache&) = delete;
+
+    const Mesh& Get(const MeshShape& shape);
+    std::size_t size() const { return _meshes.size(); }
+
+private:
+    using Key = std::array<float, 16>;
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+    static Key KeyOf(const MeshShape& shape);
+    std::unordered_map<Key, Mesh, KeyHash> _meshes;
+};
+
+}  // namespace rg

@@ -1,0 +1,190 @@
+#include "app/window/WindowInput.h"
+
+#include <SDL_touch.h>
+
+#include "platform/input/Input.h"
+
+namespace rg {
+
+void WindowInput::SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
+    _windowW = windowWidth > 0 ? windowWidth : 1;
+    _windowH = windowHeight > 0 ? windowHeight : 1;
+    _drawW = drawableWidth > 0 ? drawableWidth : 1;
+    _drawH = drawableHeight > 0 ? drawableHeight : 1;
+}
+
+Vector2 WindowInput::FromWindow(float x, float y) const {
+    // Window points can be fewer than drawable pixels on a HiDPI screen.
+    float px = (x + 0.5f) * _drawW / _windowW;
+    float py = (y + 0.5f) * _drawH / _windowH;
+    return {px, _drawH - py};
+}
+
+Vector2 WindowInput::FromNormalized(float x, float y) const {
+    return {x * _drawW, (1 - y) * _drawH};
+}
+
+std::optional<WindowInput::Pointer> WindowInput::PointerOf(const SDL_Event& e) const {
+    Pointer p;
+    switch (e.type) {
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return std::nullopt;
+            p.position = FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            p.moved = true;
+            return p;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return std::nullopt;
+            p.position = FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            p.down = e.type == SDL_MOUSEBUTTONDOWN;
+            p.up = !p.down;
+            return p;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            p.position = FromNormalized(e.tfinger.x, e.tfinger.y);
+            p.down = e.type == SDL_FINGERDOWN;
+            p.up = e.type == SDL_FINGERUP;
+            p.moved = e.type == SDL_FINGERMOTION;
+            return p;
+        default:
+            return std::nullopt;
+    }
+}
+
+int WindowInput::FingerSlot(SDL_TouchID touch, SDL_FingerID finger, bool create) {
+    auto key = std::make_pair(touch, finger);
+    if (auto it = _fingers.find(key); it != _fingers.end()) return it->second;
+    if (!create) return -1;
+    int slot = 0;
+    while (_fingerPositions.count(slot)) ++slot;
+    _fingers[key] = slot;
+    _fingerPositions[slot] = {};
+    return slot;
+}
+
+bool WindowInput::FeedPointer(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_MOUSEMOTION: {
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+            _lastPointer = FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            Input::FeedMouseMove(_lastPointer);
+            return true;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) return false;
+            int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                         : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                         : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                : -1;
+            if (button < 0) return false;
+            bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            _lastPointer = FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            if (down)
+                _heldButtons.insert(button);
+            else if (!_heldButtons.erase(button))
+                return true;  // a release whose press the game never saw
+            Input::FeedMouseButton(button, down, _lastPointer);
+            return true;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            bool began = e.type == SDL_FINGERDOWN;
+            int slot = FingerSlot(e.tfinger.touchId, e.tfinger.fingerId, began);
+            if (slot < 0) return true;  // a finger that went down while the game did not listen
+            Vector2 pos = FromNormalized(e.tfinger.x, e.tfinger.y);
+            TouchPhase phase = began                    ? TouchPhase::Began
+                               : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                        : TouchPhase::Moved;
+            Input::FeedTouch(slot, phase, pos);
+            if (e.type == SDL_FINGERUP) {
+                _fingers.erase({e.tfinger.touchId, e.tfinger.fingerId});
+                _fingerPositions.erase(slot);
+            } else {
+                _fingerPositions[slot] = pos;
+            }
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+bool WindowInput::FeedKey(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return false;
+    if (e.key.repeat) return true;
+    auto key = KeyOf(e.key.keysym.sym);
+    if (!key) return false;
+    bool down = e.type == SDL_KEYDOWN;
+    if (down)
+        _heldKeys.insert(*key);
+    else if (!_heldKeys.erase(*key))
+        return true;
+    Input::FeedKey(*key, down);
+    return true;
+}
+
+void WindowInput::ReleaseAll() {
+    for (int b : _heldButtons) Input::FeedMouseButton(b, false, _lastPointer);
+    _heldButtons.clear();
+    for (auto& [slot, pos] : _fingerPositions) Input::FeedTouch(slot, TouchPhase::Canceled, pos);
+    _fingerPositions.clear();
+    _fingers.clear();
+    for (KeyCode k : _heldKeys) Input::FeedKey(k, false);
+    _heldKeys.clear();
+}
+
+std::optional<KeyCode> WindowInput::KeyOf(SDL_Keycode k) {
+    auto offset = [](KeyCode base, int n) { return static_cast<KeyCode>(static_cast<int>(base) + n); };
+    if (k >= SDLK_0 && k <= SDLK_9) return offset(KeyCode::Alpha0, k - SDLK_0);
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return offset(KeyCode::Alpha1, k - SDLK_KP_1);
+    if (k == SDLK_KP_0) return KeyCode::Alpha0;
+    if (k >= SDLK_a && k <= SDLK_z) return offset(KeyCode::A, k - SDLK_a);
+    if (k >= SDLK_F1 && k <= SDLK_F12) return offset(KeyCode::F1, k - SDLK_F1);
+    switch (k) {
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_DELETE:
+            return KeyCode::Delete;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS:
+            return KeyCode::Minus;
+        case SDLK_EQUALS:
+            return KeyCode::Equals;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        case SDLK_LALT:
+            return KeyCode::LeftAlt;
+        case SDLK_RALT:
+            return KeyCode::RightAlt;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace rg

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "app/window/MeshBuilder.h"
+#include "platform/math/Mathf.h"
+
+namespace rg {
+namespace {
+
+struct MeshCase {
+    const char* name;
+    MeshShape shape;
+    Vector3 min, max;
+    float volume;  // 0: an open surface
+};
+
+std::ostream& operator<<(std::ostream& os, const MeshCase& c) {
+    return os << c.name;
+}
+
+const Vector2 kTriangle[3] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}};
+const float kPi = Mathf::PI;
+
+class MeshShapes : public ::testing::TestWithParam<MeshCase> {};
+
+// Positions welded to a grid, so that the faces of one mesh can be matched along their edges.
+using Key = std::tuple<long, long, long>;
+Key Weld(Vector3 p) {
+    return {std::lround(p.x * 1e4), std::lround(p.y * 1e4), std::lround(p.z * 1e4)};
+}
+
+TEST_P(MeshShapes, FitTheirSizeWithOutwardNormals) {
+    const MeshCase& c = GetParam();
+    MeshData m = MeshBuilder::Build(c.shape);
+    ASSERT_FALSE(m.indices.empty());
+    ASSERT_EQ(m.indices.size() % 3, 0u);
+    for (std::uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size());
+    for (const auto& v : m.vertices) EXPECT_NEAR(v.normal.magnitude(), 1, 1e-4);
+    Vector3 lo = m.Min(), hi = m.Max();
+    for (int a = 0; a < 3; ++a) {
+        EXPECT_NEAR(lo[a], c.min[a], 2e-3) << "axis " << a;
+        EXPECT_NEAR(hi[a], c.max[a], 2e-3) << "axis " << a;
+    }
+    double volume = 0;
+    for (std::size_t t = 0; t < m.indices.size(); t += 3) {
+        const auto& a = m.vertices[m.indices[t]];
+        const auto& b = m.vertices[m.indices[t + 1]];
+        const auto& d = m.vertices[m.indices[t + 2]];
+        Vector3 face = Vector3::Cross(b.position - a.position, d.position - a.position);
+        // Each corner's normal is on the side the triangle faces.
+        for (const auto* v : {&a, &b, &d}) EXPECT_GT(Vector3::Dot(face, v->normal), 0) << "triangle " << t / 3;
+        volume += Vector3::Dot(a.position, Vector3::Cross(b.position, d.position)) / 6.0;
+    }
+    if (c.volume > 0) {
+        // Wound outwards, the signed volume is the solid's volume (within its facets).
+        EXPECT_NEAR(volume, c.volume, c.volume * 0.03);
+    }
+}
+
+TEST_P(MeshShapes, SolidsAreClosedAndSurfacesOpen) {
+    const MeshCase& c = GetParam();
+    MeshData m = MeshBuilder::Build(c.shape);
+    // Every edge of a closed, consistently wound surface is walked once each way.
+    std::map<std::pair<Key, Key>, int> edges;
+    for (std::size_t t = 0; t < m.indices.size(); t += 3)
+        for (int k = 0; k < 3; ++k) {
+            Key a = Weld(m.vertices[m.indices[t + k]].position);
+            Key b = Weld(m.vertices[m.indices[t + (k + 1) % 3]].position);
+            ++edges[{a, b}];
+        }
+    int unmatched = 0;
+    for (const auto& [e, n] : edges)
+        if (n != 1 || !edges.count({e.second, e.first}) || edges.at({e.second, e.first}) != 1) ++unmatched;
+    if (c.volume > 0)
+        EXPECT_EQ(unmatched, 0);
+    else
+        EXPECT_GT(unmatched, 0);  // an open surface has a border
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, MeshShapes,
+    ::testing::Values(
+        MeshCase{"Box", MeshShape::Box({1, 2, 3}), {-0.5f, -1, -1.5f}, {0.5f, 1, 1.5f}, 6},
+        MeshCase{"FlatBox",
+                 MeshShape::Box({1.1f, 1.1f, 0.16f}),
+                 {-0.55f, -0.55f, -0.08f},
+                 {0.55f, 0.55f, 0.08f},
+                 1.1f * 1.1f * 0.16f},
+        MeshCase{"Cylinder", MeshShape::Cylinder(0.5f, 2), {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, kPi * 0.25f * 2},
+        MeshCase{"Sphere", MeshShape::Sphere(0.7f), {-0.7f, -0.7f, -0.7f}, {0.7f, 0.7f, 0.7f}, 4.0f / 3 * kPi * 0.343f},
+        MeshCase{"Prism",
+                 MeshShape::TriangularPrism(kTriangle[0], kTriangle[1], kTriangle[2], 0.4f),
+                 {-0.5f, -0.5f, -0.2f},
+                 {0.5f, 0.5f, 0.2f},
+                 0.5f * 0.4f},
+        MeshCase{"PrismWoundTheOtherWay",
+                 MeshShape::TriangularPrism({0, 0}, {0, 1}, {2, 0}, 1),
+                 {0, 0, -0.5f},
+                 {2, 1, 0.5f},
+                 1},
+        MeshCase{"Pipe", MeshShape::Pipe(0.5f, 0.4f, 2), {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, kPi*(0.25f - 0.16f) * 2},
+        MeshCase{"SolidBar", MeshShape::Pipe(0.3f, 0, 1), {-0.3f, -0.5f, -0.3f}, {0.3f, 0.5f, 0.3f}, kPi * 0.09f},
+        MeshCase{"QuarterBend",
+                 MeshShape::PipeBend(0.1f, 0.05f, 1, 90),
+                 {0, 0, -0.1f},
+                 {1.1f, 1.1f, 0.1f},
+                 kPi*(0.01f - 0.0025f) * (kPi / 2)},
+        MeshCase{"BendClockwise",
+                 MeshShape::PipeBend(0.1f, 0, 1, -90),
+                 {0, -1.1f, -0.1f},
+                 {1.1f, 0, 0.1f},
+                 kPi * 0.01f * (kPi / 2)},
+        MeshCase{"Quad", MeshShape::Quad(2, 1), {-1, -0.5f, 0}, {1, 0.5f, 0}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MeshBuilder, APipeIsHollowAndAQuadFacesTheCamera) {
+    MeshData pipe = MeshBuilder::Pipe(0.5f, 0.4f, 2, 24);
+    for (const auto& v : pipe.vertices) {
+        float r = std::hypot(v.position.x, v.position.z);
+        EXPECT_TRUE(std::fabs(r - 0.4f) < 1e-4f || std::fabs(r - 0.5f) < 1e-4f) << r;
+    }
+    MeshData quad = MeshBuilder::Quad(1, 1);
+    EXPECT_TRUE(quad.doubleSided);
+    for (const auto& v : quad.vertices) EXPECT_EQ(v.normal, Vector3::back());
+    EXPECT_FALSE(pipe.doubleSided);
+}
+
+}  // namespace
+}  // namespace rg
