@@ -50,11 +50,19 @@ Vector3 PinSystem::GetAnimRotate(Vector3 ballDirection) const {
     return ballDirection == Vector3::right() ? Vector3{90, 0, 30} : Vector3{90, 0, -30};
 }
 
+const GameObject* PinSystem::OwnShape() const {
+    GameObject* parent = gameObject()->ParentObject();
+    if (!_ownShapeFor || _ownShapeFor.get() != parent) {
+        const auto* shape = GetComponentInParent<ObjectManager>(true);
+        _ownShape = shape ? shape->gameObject() : parent;
+        _ownShapeFor = parent;
+    }
+    return _ownShape.get();
+}
+
 bool PinSystem::IsNeighbour(Collider* other) const {
     if (!other || !other->CompareTag("Object")) return false;
-    const auto* shape = GetComponentInParent<ObjectManager>(true);
-    const GameObject* own = shape ? shape->gameObject() : gameObject()->ParentObject();
-    return other->gameObject() != own;
+    return other->gameObject() != OwnShape();
 }
 
 void PinSystem::OnTriggerStay(Collider* other) {

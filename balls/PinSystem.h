@@ -33,8 +33,14 @@ public:
 private:
     // A shape other than the pin's own.
     bool IsNeighbour(Collider* other) const;
+    // The object of the pin's own shape (or its parent when it has none). Looked up again
+    // only when the pin has a new parent: the pin's own shape sits in every trigger-stay
+    // report of every fixed step, and a walk up the tree each time is costly.
+    const GameObject* OwnShape() const;
     void SetShown(bool shown);
     bool _noShapeLogged = false;
+    mutable Ref<GameObject> _ownShape;
+    mutable Ref<GameObject> _ownShapeFor;  // the parent it was found under
 };
 
 }  // namespace rg

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -16,11 +18,15 @@ class Collider;
 struct Collision;
 class RefRemap;
 
-// Declares the copy used when an object tree is instantiated from a template.
+// Declares the copy used when an object tree is instantiated from a template, and the frame
+// steps the class overrides.
+// clang-format off
 #define RG_COMPONENT(T)                                                                           \
 public:                                                                                           \
     std::unique_ptr<::rg::Component> Clone() const override { return std::make_unique<T>(*this); } \
-    const char* TypeName() const override { return #T; }
+    const char* TypeName() const override { return #T; }                                          \
+    std::uint8_t FrameSteps() const override { return ::rg::Component::FrameStepsOf<T>(); }
+// clang-format on
 
 // A piece of behaviour attached to a GameObject. The engine calls its lifecycle steps:
 //   Awake      once, when the component exists in a live scene and its object is active
@@ -37,6 +43,19 @@ public:
 
     virtual std::unique_ptr<Component> Clone() const = 0;
     virtual const char* TypeName() const = 0;
+
+    // The per-frame steps a class overrides, as bits: the engine calls only those (a board
+    // holds hundreds of components, few of which have a step of their own).
+    enum FrameStep : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kEveryStep = 7 };
+    virtual std::uint8_t FrameSteps() const { return kEveryStep; }
+    // A step counts as overridden when T or a base between it and Component declares it.
+    template <class T>
+    static constexpr std::uint8_t FrameStepsOf() {
+        using Step = void (Component::*)();
+        return (std::is_same_v<decltype(&T::FixedUpdate), Step> ? 0 : kFixedUpdate) |
+               (std::is_same_v<decltype(&T::Update), Step> ? 0 : kUpdate) |
+               (std::is_same_v<decltype(&T::LateUpdate), Step> ? 0 : kLateUpdate);
+    }
 
     GameObject* gameObject() const { return _gameObject; }
     Transform* transform() const;
@@ -98,6 +117,8 @@ private:
     bool _destroyPending = false;
     bool _destroyed = false;
     std::size_t _engineIndex = static_cast<std::size_t>(-1);
+    std::uint8_t _frameSteps = 0;                   // FrameSteps(), taken when it joins the engine
+    std::uint32_t _stepIndex[3] = {~0u, ~0u, ~0u};  // its places in the engine's step lists
 };
 
 // Maps objects of a template tree to their copies.

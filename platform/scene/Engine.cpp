@@ -104,6 +104,10 @@ void Engine::Reset(bool clearTemplates) {
     _routines.clear();
     _components.clear();
     _nullCount = 0;
+    for (int k = 0; k < 3; ++k) {
+        _stepLists[k].clear();
+        _stepNulls[k] = 0;
+    }
     _pendingStart.clear();
     _pendingAwake.clear();
     _destroyQueue.clear();
@@ -132,6 +136,12 @@ void Engine::OnComponentAttached(Component* c) {
     if (!IsLive(c->gameObject())) return;
     c->_engineIndex = _components.size();
     _components.push_back(c);
+    c->_frameSteps = c->FrameSteps();
+    for (int k = 0; k < 3; ++k) {
+        if (!(c->_frameSteps & (1u << k))) continue;
+        c->_stepIndex[k] = static_cast<std::uint32_t>(_stepLists[k].size());
+        _stepLists[k].push_back(c);
+    }
     if (_batchDepth > 0)
         _pendingAwake.push_back(c);
     else
@@ -226,8 +236,8 @@ void Engine::Step(float dt) {
         _fixedAccumulator -= Time::fixedDeltaTime;
         Time::_fixedTime += Time::fixedDeltaTime;
         Time::_inFixed = true;
-        for (std::size_t i = 0, n = _components.size(); i < n; ++i) {
-            Component* c = _components[i];
+        for (std::size_t i = 0, n = _stepLists[0].size(); i < n; ++i) {
+            Component* c = _stepLists[0][i];
             if (c && c->_running && c->_started) c->FixedUpdate();
         }
         for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->FixedStep();
@@ -236,8 +246,8 @@ void Engine::Step(float dt) {
     }
 
     // 4. Update
-    for (std::size_t i = 0, n = _components.size(); i < n; ++i) {
-        Component* c = _components[i];
+    for (std::size_t i = 0, n = _stepLists[1].size(); i < n; ++i) {
+        Component* c = _stepLists[1][i];
         if (c && c->_running && c->_started) c->Update();
     }
 
@@ -248,8 +258,8 @@ void Engine::Step(float dt) {
     for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->AfterUpdate();
 
     // 7. LateUpdate
-    for (std::size_t i = 0, n = _components.size(); i < n; ++i) {
-        Component* c = _components[i];
+    for (std::size_t i = 0, n = _stepLists[2].size(); i < n; ++i) {
+        Component* c = _stepLists[2][i];
         if (c && c->_running && c->_started) c->LateUpdate();
     }
 
@@ -262,6 +272,18 @@ void Engine::Step(float dt) {
 }
 
 void Engine::Compact() {
+    for (int k = 0; k < 3; ++k) {
+        std::vector<Component*>& list = _stepLists[k];
+        if (_stepNulls[k] < 64 && _stepNulls[k] * 4 < list.size()) continue;
+        std::size_t w = 0;
+        for (std::size_t r = 0; r < list.size(); ++r) {
+            if (!list[r]) continue;
+            list[r]->_stepIndex[k] = static_cast<std::uint32_t>(w);
+            list[w++] = list[r];
+        }
+        list.resize(w);
+        _stepNulls[k] = 0;
+    }
     if (_nullCount < 64 && _nullCount * 4 < _components.size()) return;
     std::size_t w = 0;
     for (std::size_t r = 0; r < _components.size(); ++r) {
@@ -339,6 +361,12 @@ void Engine::DestroyComponent(Component* c) {
         _components[c->_engineIndex] = nullptr;
         c->_engineIndex = kNoIndex;
         ++_nullCount;
+    }
+    for (int k = 0; k < 3; ++k) {
+        if (c->_stepIndex[k] == ~0u) continue;
+        _stepLists[k][c->_stepIndex[k]] = nullptr;
+        c->_stepIndex[k] = ~0u;
+        ++_stepNulls[k];
     }
 }
 
@@ -489,10 +517,18 @@ void Engine::RunRoutines() {
         if (s->suspendFrame >= Time::frameCount()) continue;
         bool ready = false;
         switch (s->wait) {
-            case RoutineState::Wait::Seconds: ready = Time::time() >= s->until - 1e-6; break;  // float frame times
-            case RoutineState::Wait::Frame: ready = true; break;
-            case RoutineState::Wait::Until: ready = s->predicate && s->predicate(); break;
-            default: ready = true; break;
+            case RoutineState::Wait::Seconds:
+                ready = Time::time() >= s->until - 1e-6;
+                break;  // float frame times
+            case RoutineState::Wait::Frame:
+                ready = true;
+                break;
+            case RoutineState::Wait::Until:
+                ready = s->predicate && s->predicate();
+                break;
+            default:
+                ready = true;
+                break;
         }
         if (ready) Resume(s);
     }

@@ -118,6 +118,10 @@ private:
     Scene* _active = nullptr;
     std::vector<Component*> _components;
     std::size_t _nullCount = 0;
+    // The components with a FixedUpdate, an Update and a LateUpdate of their own, each in
+    // creation order (entries may be null during a frame), and the nulls in each.
+    std::vector<Component*> _stepLists[3];
+    std::size_t _stepNulls[3] = {0, 0, 0};
     // Queues hold handles: their entries may be destroyed before they are served.
     std::vector<Ref<Component>> _pendingStart;
     std::vector<Ref<Component>> _pendingAwake;

@@ -215,3 +215,64 @@ TEST_F(LifecycleTest, DestroyInsideOnDestroyOfSameTreeIsSafe) {
 
 }  // namespace
 }  // namespace rg::test
+
+namespace rg::test {
+namespace {
+
+// Notes its id at every Update; the other steps are its base's empty ones.
+struct Ticker : Component {
+    RG_COMPONENT(Ticker)
+    std::vector<int>* seen = nullptr;
+    int id = 0;
+    void Update() override { seen->push_back(id); }
+};
+// Takes its Update from a base that is no component class of its own.
+struct TickingBase : Component {
+    int* updates = nullptr;
+    void Update() override { ++*updates; }
+};
+struct InheritsTheStep : TickingBase {
+    RG_COMPONENT(InheritsTheStep)
+};
+struct NoSteps : Component {
+    RG_COMPONENT(NoSteps)
+    void Start() override {}
+};
+
+TEST_F(LifecycleTest, OnlyTheStepsAClassHasAreCalledInCreationOrderThroughDestroys) {
+    EXPECT_EQ(Component::FrameStepsOf<Recorder>(), Component::kEveryStep);
+    EXPECT_EQ(Component::FrameStepsOf<Ticker>(), Component::kUpdate);
+    EXPECT_EQ(Component::FrameStepsOf<InheritsTheStep>(), Component::kUpdate);
+    EXPECT_EQ(Component::FrameStepsOf<NoSteps>(), 0);
+
+    int inherited = 0;
+    GameObject::Create("inherits")->AddComponent<InheritsTheStep>()->updates = &inherited;
+    std::vector<int> seen;
+    std::vector<Ticker*> tickers;
+    for (int i = 0; i < 200; ++i) {
+        GameObject* g = GameObject::Create("ticker");
+        g->AddComponent<NoSteps>();
+        auto* t = g->AddComponent<Ticker>();
+        t->seen = &seen;
+        t->id = i;
+        tickers.push_back(t);
+    }
+    Frames(1);
+    EXPECT_EQ(inherited, 1);
+    ASSERT_EQ(seen.size(), 200u);
+    // Half of them go; the lists close their gaps at the end of the frame, and what goes
+    // after that is still found.
+    for (int i = 0; i < 200; i += 2) Object::DestroyImmediate(tickers[static_cast<std::size_t>(i)]->gameObject());
+    Frames(1);
+    Object::DestroyImmediate(tickers[199]->gameObject());
+    Object::DestroyImmediate(tickers[1]->gameObject());
+    seen.clear();
+    Frames(1);
+    std::vector<int> expected;
+    for (int i = 3; i < 199; i += 2) expected.push_back(i);
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(inherited, 3);
+}
+
+}  // namespace
+}  // namespace rg::test
