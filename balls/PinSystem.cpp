@@ -61,8 +61,8 @@ const GameObject* PinSystem::OwnShape() const {
 }
 
 bool PinSystem::IsNeighbour(Collider* other) const {
-    if (!other || !other->CompareTag("Object")) return false;
-    return other->gameObject() != OwnShape();
+    // The own shape, in every report, is ruled out before the tag is compared.
+    return other && other->gameObject() != OwnShape() && other->CompareTag("Object");
 }
 
 void PinSystem::OnTriggerStay(Collider* other) {
