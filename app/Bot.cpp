@@ -37,6 +37,8 @@ const char* Bot::MoveName(BotMove move) {
             return "buy level";
         case BotMove::NextLevel:
             return "next level";
+        case BotMove::ClosePanel:
+            return "close panel";
         case BotMove::Blocked:
             return "blocked";
     }

@@ -16,9 +16,10 @@ enum class BotMove {
     BuyShape,
     BuyBall,
     BuyIncome,
-    BuyLevel,   // bought the next level
-    NextLevel,  // moved on to a level bought before
-    Blocked,    // the wanted button was covered or off the screen
+    BuyLevel,    // bought the next level
+    NextLevel,   // moved on to a level bought before
+    ClosePanel,  // closed a panel that covered the wanted button
+    Blocked,     // the wanted button was covered and nothing closes the cover
 };
 
 // A player of the simulation. Every decision tick it looks at the game objects and may start

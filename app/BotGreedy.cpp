@@ -1,6 +1,7 @@
 #include "app/BotGreedy.h"
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
 #include <vector>
 
@@ -64,6 +65,25 @@ Vector3 BotGreedy::DropPoint(const GameObject* socket) {
     return shape ? GripPoint(shape) : socket->transform()->position();
 }
 
+bool BotGreedy::CloseLike(const std::string& name) {
+    std::string letters;
+    for (char c : name)
+        if (std::isalpha(static_cast<unsigned char>(c)))
+            letters += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (letters == "ok" || letters == "okbutton") return true;
+    for (const char* word : {"close", "collect", "claim", "continue", "skip", "later", "nothanks", "exit"})
+        if (letters.find(word) != std::string::npos) return true;
+    return false;
+}
+
+BotMove BotGreedy::Press(Button* button, BotMove move, BotHand& hand) {
+    if (hand.Click(button)) return move;
+    for (Button* b : FindObjectsOfType<Button>())
+        if (b != button && Pressable(b) && CloseLike(b->gameObject()->name) && hand.Click(b))
+            return BotMove::ClosePanel;
+    return BotMove::Blocked;
+}
+
 bool BotGreedy::Pressable(const Button* button) {
     return button && button->isActiveAndEnabled() && !button->destroyPending() && button->IsInteractableInHierarchy();
 }
@@ -96,7 +116,7 @@ BotMove BotGreedy::FollowTutorial(Tutorial& tutorial, BotHand& hand) {
     }
     Button* buy = tutorial.spawnButton.get();
     if (!Pressable(buy)) return BotMove::Wait;
-    return hand.Click(buy) ? BotMove::Tutorial : BotMove::Blocked;
+    return Press(buy, BotMove::Tutorial, hand);
 }
 
 BotMove BotGreedy::TryMerge(GameManager& gm, BotHand& hand) {
@@ -147,11 +167,11 @@ BotMove BotGreedy::TryBuy(GameManager& gm, BotHand& hand) {
     Button* next = ui->_nextLevelButton.get();
     if (Pressable(next)) {
         if (gm.curLevel == gm.unlockedLevel && gm.baseCash >= gm.nextLevelPrice)
-            return hand.Click(next) ? BotMove::BuyLevel : BotMove::Blocked;
+            return Press(next, BotMove::BuyLevel, hand);
         // A level bought before but not played yet; past the last level everything is open
         // and the bot stays where it is.
         if (gm.curLevel < gm.unlockedLevel && gm.unlockedLevel <= gm.maxLevel)
-            return hand.Click(next) ? BotMove::NextLevel : BotMove::Blocked;
+            return Press(next, BotMove::NextLevel, hand);
     }
 
     struct Offer {
@@ -174,7 +194,7 @@ BotMove BotGreedy::TryBuy(GameManager& gm, BotHand& hand) {
         if (!best || o.upgrade->CurrentPrice() < best->upgrade->CurrentPrice()) best = &o;
     }
     if (!best) return BotMove::Idle;
-    return hand.Click(best->button) ? best->move : BotMove::Blocked;
+    return Press(best->button, best->move, hand);
 }
 
 }  // namespace rg

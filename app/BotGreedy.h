@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "app/Bot.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Ref.h"
@@ -18,7 +20,9 @@ class UIManager;
 // The greedy player. At each tick: during the tutorial it follows the tutorial's steps (press
 // the buy button, drag the new shape to the marked socket); afterwards it merges two equal
 // shapes when it can (the lowest level first), else buys the next level when affordable,
-// else the cheapest affordable of a shape (while a socket is free), a ball and income.
+// else the cheapest affordable of a shape (while a socket is free), a ball and income. When
+// the button it wants is covered, it closes what covers it, as a person would, with the
+// first button on top whose name says so (CloseLike).
 class BotGreedy final : public Bot {
 public:
     const char* name() const override { return "greedy"; }
@@ -32,6 +36,10 @@ public:
     // Where a finger lets a dragged shape go over a socket: on the shape standing there, else
     // on the socket.
     static Vector3 DropPoint(const GameObject* socket);
+    // A name that closes or answers a panel: it holds "close", "collect", "claim",
+    // "continue", "skip", "later", "nothanks" or "exit", or is "ok" or "okbutton" (case and
+    // anything but letters aside).
+    static bool CloseLike(const std::string& name);
     // A button that a click could press: shown and interactable.
     static bool Pressable(const Button* button);
 
@@ -40,6 +48,8 @@ private:
     // Merge, or Wait when no pair of equal shapes can be dragged.
     BotMove TryMerge(GameManager& gm, BotHand& hand);
     BotMove TryBuy(GameManager& gm, BotHand& hand);
+    // Clicks the button; when something covers it, closes the cover instead (or Blocked).
+    BotMove Press(Button* button, BotMove move, BotHand& hand);
 
     Ref<GameManager> _gm;
     Ref<UIManager> _ui;

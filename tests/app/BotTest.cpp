@@ -7,10 +7,12 @@
 #include <sstream>
 #include <vector>
 
+#include "app/BotGreedy.h"
 #include "app/Simulator.h"
 #include "core/StoredKeys.h"
 #include "platform/core/Log.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -156,17 +158,59 @@ TEST_F(BotTest, BuysTheCheapestAffordablePurchaseThenWaits) {
     EXPECT_GT(Summary()["longestIdleSeconds"].get<double>(), 5);
 }
 
+// A panel over the whole screen, on top of the HUD; with a close button when named.
+void CoverTheScreen(const std::string& closeButton) {
+    GameObject* cover = GameObject::Create("Cover");
+    cover->AddComponent<Canvas>()->sortingOrder = 5;
+    GameObject* panel = GameObject::Create("OfferPanel");
+    panel->transform()->SetParent(cover->transform(), false);
+    panel->AddComponent<RectTransform>()->Stretch();
+    panel->AddComponent<Image>();
+    // A button of the panel that does not close it comes first.
+    for (const std::string& name : {std::string("WatchAdButton"), closeButton}) {
+        if (name.empty()) continue;
+        GameObject* g = GameObject::Create(name);
+        g->transform()->SetParent(panel->transform(), false);
+        auto* rect = g->AddComponent<RectTransform>();
+        const float x = name == closeButton ? 0.8f : 0.3f;
+        rect->SetAnchors({x, 0.7f}, {x, 0.7f});
+        rect->SetSizeDelta({150, 150});
+        g->AddComponent<Image>();
+        Ref<GameObject> shown = panel;
+        auto* button = g->AddComponent<Button>();
+        if (name == closeButton)
+            button->onClick.AddListener([shown] {
+                if (shown) shown->SetActive(false);
+            });
+    }
+}
+
+TEST(BotGreedy, KnowsTheNamesOfButtonsThatClose) {
+    for (const char* name : {"CloseButton", "close", "Btn_Close", "CollectButton", "Claim", "ContinueButton",
+                             "SkipButton", "LaterButton", "No Thanks", "ExitButton", "OK", "OkButton"})
+        EXPECT_TRUE(BotGreedy::CloseLike(name)) << name;
+    for (const char* name : {"SpawnShape", "BookButton", "WatchAdButton", "NextLevel", "Income", ""})
+        EXPECT_FALSE(BotGreedy::CloseLike(name)) << name;
+}
+
+TEST_F(BotTest, ClosesAPanelThatCoversTheButtonItWants) {
+    SimulatorScene::Options o = Unpaid();
+    o.extend = [](int level) {
+        if (level == 1) CoverTheScreen("CloseButton");
+    };
+    SimulatorScene game(o);
+    SimulatorScene::WriteSave(save, SimulatorScene::Board({}, 1000));
+    ASSERT_EQ(Play(game, 8), 0) << err.str();
+    const std::vector<BotMove> acts = Acts();
+    ASSERT_GE(acts.size(), 2u);
+    EXPECT_EQ(acts[0], BotMove::ClosePanel);
+    EXPECT_EQ(acts[1], BotMove::BuyLevel);
+    EXPECT_EQ(Summary()["levelTimes"].size(), 2u);
+}
+
 TEST_F(BotTest, ClicksGoThroughTheEventSystemSoACoveredButtonIsNotPressed) {
     SimulatorScene::Options o = Unpaid();
-    // A panel over the whole screen, on top of the HUD.
-    o.extend = [](int) {
-        GameObject* cover = GameObject::Create("Cover");
-        cover->AddComponent<Canvas>()->sortingOrder = 5;
-        GameObject* panel = GameObject::Create("CoverPanel");
-        panel->transform()->SetParent(cover->transform(), false);
-        panel->AddComponent<RectTransform>()->Stretch();
-        panel->AddComponent<Image>();
-    };
+    o.extend = [](int) { CoverTheScreen(""); };
     SimulatorScene game(o);
     SimulatorScene::WriteSave(save, SimulatorScene::Board({}, 1000));
     ASSERT_EQ(Play(game, 6), 0) << err.str();
