@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <ostream>
 
-#include "app/Application.h"
+#include "platform/core/Application.h"
 #include "app/SavePath.h"
 #include "app/ScriptExecutor.h"
 #include "app/ScriptParser.h"

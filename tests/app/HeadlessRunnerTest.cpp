@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/Application.h"
+#include "platform/core/Application.h"
 #include "app/HeadlessRunner.h"
 #include "app/StateDump.h"
 #include "platform/core/DateTime.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Application.h"
+#include "platform/core/Application.h"
 #include "app/ScriptExecutor.h"
 #include "app/ScriptParser.h"
 #include "app/StateDump.h"

@@ -15,6 +15,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/Haptics.h"
 #include "platform/camera/Screen.h"
+#include "platform/core/Application.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
@@ -51,6 +52,7 @@ void ResetProcess() {
     AudioClips::Clear();
     Random::InitState(0);
     DateTime::SetNowOverride(std::nullopt);
+    Application::Reset();
 }
 
 class ProcessResetListener : public ::testing::EmptyTestEventListener {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Application.h"
+#include "platform/core/Application.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 

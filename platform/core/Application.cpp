@@ -1,4 +1,4 @@
-#include "app/Application.h"
+#include "platform/core/Application.h"
 
 #include <vector>
 
