@@ -12,6 +12,11 @@ inline const std::string unlockedLevel = "_unlockedLevel";
 inline const std::string gold = "_gold";
 inline const std::string totalGold = "_totalGold";
 inline const std::string tutorial = "_tutorial";
+// The options' switches (1 on, 0 off) and the flag of a player who went to rate the game.
+inline const std::string soundVolume = "_soundVolume";
+inline const std::string musicVolume = "_musicVolume";
+inline const std::string vibration = "_vibration";
+inline const std::string rateUs = "_rateUs";
 
 // "{0}{1}": the level followed by a suffix ("3_income").
 inline std::string PerLevel(int level, const std::string& suffix) { return std::to_string(level) + suffix; }

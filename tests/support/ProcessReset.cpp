@@ -18,6 +18,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Random.h"
+#include "platform/core/UrlOpener.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Resources.h"
@@ -53,6 +54,7 @@ void ResetProcess() {
     Random::InitState(0);
     DateTime::SetNowOverride(std::nullopt);
     Application::Reset();
+    UrlOpener::Reset();
 }
 
 class ProcessResetListener : public ::testing::EmptyTestEventListener {
