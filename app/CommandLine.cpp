@@ -44,6 +44,8 @@ std::string CommandLine::Usage() {
            "  --save PATH         the save file (default: $XDG_DATA_HOME/rollgold/save.db,\n"
            "                      else ~/.local/share/rollgold/save.db)\n"
            "  --data DIR          the game's data directory\n"
+           "  --check-data        check every data file, print each problem and exit\n"
+           "                      (0 when the data is good, 1 otherwise)\n"
            "  --seed N            seed of the random numbers, 0 to 4294967295 (default 0)\n"
            "  --ads POLICY        simulated advertisements: shown (default), skipped (no\n"
            "                      interstitials) or declined (rewarded ones pay nothing)\n"
@@ -77,6 +79,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             cl.version = true;
         } else if (a == "--headless") {
             cl.headless = true;
+        } else if (a == "--check-data") {
+            cl.checkData = true;
         } else if (a == "--script") {
             if (!TakeValue(args, i, cl.script, error)) return std::nullopt;
         } else if (a == "--save") {
@@ -162,7 +166,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         error = std::string(botGiven ? "--bot" : "--report") + " needs --simulate SECONDS";
         return std::nullopt;
     }
-    if (cl.headless && cl.script.empty() && !cl.simulate && !cl.help && !cl.version) {
+    if (cl.headless && cl.script.empty() && !cl.simulate && !cl.help && !cl.version && !cl.checkData) {
         error = "--headless needs --script FILE";
         return std::nullopt;
     }

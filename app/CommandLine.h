@@ -12,6 +12,7 @@ struct CommandLine {
     bool help = false;
     bool version = false;
     bool headless = false;
+    bool checkData = false;  // --check-data: check the data files and exit
     std::string script;
     std::string save;
     std::string data;

@@ -11,7 +11,10 @@ namespace rg {
 // directory by the content builders.
 class GameScenes {
 public:
-    // Empty until the content builders exist; the runners then start no scene.
+    // Empty when the data has problems; each is added to errors (the runners then start no
+    // scene). An empty dataDir is the default data folder.
+    static std::vector<SceneManager::Entry> BuildList(const std::string& dataDir, std::vector<std::string>& errors);
+    // As above, writing the problems to the error log.
     static std::vector<SceneManager::Entry> BuildList(const std::string& dataDir);
 };
 

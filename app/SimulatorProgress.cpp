@@ -18,8 +18,10 @@ std::string SimulatorProgress::Bar(double fraction, double gameSeconds, double t
     constexpr int kWidth = 30;
     fraction = std::clamp(fraction, 0.0, 1.0);
     const int filled = static_cast<int>(fraction * kWidth);
-    std::string bar = "[" + std::string(static_cast<std::size_t>(filled), '#') +
-                      std::string(static_cast<std::size_t>(kWidth - filled), '.') + "]";
+    std::string bar(kWidth + 2, '.');
+    bar.front() = '[';
+    bar.back() = ']';
+    bar.replace(1, static_cast<std::size_t>(filled), static_cast<std::size_t>(filled), '#');
     char text[160];
     if (fraction > 0.001) {
         const double left = wallSeconds / fraction * (1 - fraction);

@@ -10,6 +10,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/Simulator.h"
 #include "app/window/WindowMain.h"
+#include "content/GameContent.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -27,9 +28,24 @@ int main(int argc, char** argv) {
         std::printf("rollgold %s\n", ROLLGOLD_VERSION);
         return 0;
     }
-    if (cl->simulate)
-        return rg::Simulator::Run(*cl, rg::GameScenes::BuildList(cl->data), std::cout, std::cerr,
-                                  ::isatty(STDERR_FILENO));
-    if (cl->headless) return rg::HeadlessRunner(rg::GameScenes::BuildList(cl->data)).Run(*cl, std::cout, std::cerr);
+    if (cl->checkData) {
+        std::vector<std::string> problems;
+        const bool good = rg::GameContent::CheckData(cl->data, problems);
+        for (const std::string& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
+        if (good) std::printf("rollgold: the data is good\n");
+        return good ? 0 : 1;
+    }
+    if (cl->simulate || cl->headless) {
+        std::vector<std::string> problems;
+        auto buildList = rg::GameScenes::BuildList(cl->data, problems);
+        if (!problems.empty()) {
+            for (const std::string& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
+            std::fprintf(stderr, "rollgold: the game does not start on bad data (see rollgold --check-data)\n");
+            return 1;
+        }
+        if (cl->simulate)
+            return rg::Simulator::Run(*cl, std::move(buildList), std::cout, std::cerr, ::isatty(STDERR_FILENO));
+        return rg::HeadlessRunner(std::move(buildList)).Run(*cl, std::cout, std::cerr);
+    }
     return rg::RunWindow(*cl);
 }

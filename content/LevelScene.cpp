@@ -1,0 +1,620 @@
+#include "content/LevelScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "achievements/AchievementCupAnimation.h"
+#include "achievements/AchievementManager.h"
+#include "achievements/AchievementPanel.h"
+#include "achievements/AchievementPanelItem.h"
+#include "achievements/AchievementReciverAddBall.h"
+#include "achievements/AchievementReciverCash.h"
+#include "achievements/AchievementReciverLevel.h"
+#include "achievements/AchievementReciverShape.h"
+#include "audio/GameAssets.h"
+#include "audio/Options.h"
+#include "audio/RateUsPopup.h"
+#include "balls/AddBall.h"
+#include "balls/BallKill.h"
+#include "balls/FinishPin.h"
+#include "balls/PipeHole.h"
+#include "balls/PipeManager.h"
+#include "balls/StartPin.h"
+#include "balls/TriangeleRoad.h"
+#include "board/DragManager.h"
+#include "board/GridGenerator.h"
+#include "board/KeepShapeManager.h"
+#include "board/MergeManager.h"
+#include "board/ObjectManager.h"
+#include "board/ObjectSpawn.h"
+#include "content/BalloonButton.h"
+#include "content/ContentTemplates.h"
+#include "content/GameData.h"
+#include "content/HudFactory.h"
+#include "content/StackLayout.h"
+#include "content/TemplateParts.h"
+#include "content/UiInputGate.h"
+#include "content/UpgradePanelTexts.h"
+#include "core/GameManager.h"
+#include "platform/ads/Ads.h"
+#include "platform/audio/AudioClips.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/camera/Camera.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "screens/BackgroundManager.h"
+#include "screens/CamAspect.h"
+#include "screens/LevelMapManager.h"
+#include "screens/Tutorial.h"
+#include "screens/UIManager.h"
+#include "upgrades/AdsUpgrade.h"
+#include "upgrades/BallSpeedUpgrade.h"
+#include "upgrades/BonusShapeSpawner.h"
+#include "upgrades/GameSpeedReward.h"
+#include "upgrades/Income.h"
+#include "upgrades/InheritIncomeUpgrade.h"
+#include "upgrades/IntAdsOpen.h"
+#include "upgrades/NewAdsUpgrade.h"
+#include "upgrades/OfflineProgressUpgrade.h"
+#include "upgrades/RewardBalloon.h"
+#include "upgrades/TapSpeed.h"
+
+namespace rg {
+
+namespace {
+
+GameObject* At(const std::string& name, Vector3 position, GameObject* parent = nullptr) {
+    GameObject* g = GameObject::Create(name);
+    if (parent) g->transform()->SetParent(parent->transform(), false);
+    g->transform()->SetPosition(position);
+    return g;
+}
+
+Vector3 On(Vector2 p, float z = 0) {
+    return {p.x, p.y, z};
+}
+
+GameObject* MeshAt(const std::string& name, Vector3 position, const MeshShape& mesh, const Material& m,
+                   GameObject* parent = nullptr, Vector3 euler = {}) {
+    GameObject* g = At(name, position, parent);
+    if (euler != Vector3::zero()) g->transform()->SetEulerAngles(euler);
+    g->AddComponent<MeshRenderer>(mesh, m);
+    return g;
+}
+
+BoxCollider* Trigger(GameObject* g, Vector3 size) {
+    auto* box = g->AddComponent<BoxCollider>();
+    box->size = size;
+    box->isTrigger = true;
+    return box;
+}
+
+std::shared_ptr<const UpgradeSO> Table(const std::vector<double>& prices) {
+    return std::make_shared<UpgradeSO>(UpgradeSO{prices});
+}
+
+std::vector<float> Floats(const std::vector<double>& v) {
+    return {v.begin(), v.end()};
+}
+
+template <class F>
+void OnClick(Button* b, F f) {
+    if (b) b->onClick.AddListener(std::move(f));
+}
+
+// A button that calls a method of a component, as long as the component lives.
+template <class T>
+void Bind(Button* b, T* target, void (T::*method)()) {
+    if (!b || !target) return;
+    Ref<T> ref(target);
+    b->onClick.AddListener([ref, method] {
+        if (T* t = ref.get()) (t->*method)();
+    });
+}
+
+// A straight run of the return pipe between two points of the board plane.
+void PipeRun(GameObject* parent, Vector2 a, Vector2 b, const Material& m) {
+    const Vector2 d = b - a;
+    const float length = std::sqrt(d.x * d.x + d.y * d.y);
+    if (length < 0.01f) return;
+    const Vector2 mid = (a + b) * 0.5f;
+    const bool vertical = std::fabs(d.y) >= std::fabs(d.x);
+    MeshAt("Pipe run", On(mid), MeshShape::Pipe(0.24f, 0.19f, length), m, parent,
+           vertical ? Vector3::zero() : Vector3{0, 0, 90});
+}
+
+// The world-space hand of the tutorial: child 0 the hand (it turns to press), child 1 the
+// touch circle. Its object stands behind the board (the tutorial puts it there); its parts
+// are drawn in front.
+GameObject* TutorialHand() {
+    GameObject* hand = GameObject::Create("Tutorial hand");
+    GameObject* graphic = At("Hand", {}, hand);
+    graphic->transform()->SetLocalPosition({0, 0, -1.6f});
+    MeshAt("Finger", {}, MeshShape::Cylinder(0.09f, 0.5f), TemplateParts::Mat({1, 0.86f, 0.72f, 1}, 0.2f), graphic)
+        ->transform()->SetLocalPosition({0.12f, -0.28f, 0});
+    MeshAt("Palm", {}, MeshShape::Box({0.36f, 0.34f, 0.16f}), TemplateParts::Mat({1, 0.86f, 0.72f, 1}, 0.2f), graphic)
+        ->transform()->SetLocalPosition({0.22f, -0.62f, 0});
+    GameObject* touch = At("Touch circle", {}, hand);
+    touch->transform()->SetLocalPosition({0, 0, -1.55f});
+    touch->AddComponent<MeshRenderer>(MeshShape::Cylinder(0.28f, 0.02f), TemplateParts::Mat({1, 1, 1, 0.5f}, 0.5f));
+    touch->transform()->SetLocalEulerAngles({90, 0, 0});
+    touch->SetActive(false);
+    hand->SetActive(false);
+    return hand;
+}
+
+}  // namespace
+
+void LevelScene::Build(const GameData& data, int levelNumber, ContentTemplates& templates) {
+    const LevelData& level = data.levels.at(static_cast<std::size_t>(levelNumber - 1));
+    const BoardData& board = level.board;
+    const ShapeFactory::Space space{board.cellSize, board.socketScale, board.socketDepth};
+    const std::vector<GameObject*> shapes = templates.Shapes(space);
+    const std::vector<GameObject*> balls = templates.Balls();
+    GameObject* reward = templates.RewardCanvas(board.cellSize);
+    templates.SoundCatalogue();
+
+    // Camera first: the managers find it when they wake.
+    GameObject* cameraObject = At("Main Camera", level.camera.position);
+    cameraObject->tag = "MainCamera";
+    cameraObject->transform()->SetEulerAngles(level.camera.euler);
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->backgroundColor = level.camera.backgroundColor;
+    cameraObject->AddComponent<CamAspect>()->horizontalFOV = level.camera.horizontalFOV;
+
+    // The hub. The input gate comes before the drag manager so that it runs first each frame.
+    GameObject* hub = GameObject::Create("GameManager");
+    auto* gm = hub->AddComponent<GameManager>();
+    gm->nextLevelPrice = level.nextLevelPrice;
+    gm->maxLevel = data.maxLevel;
+    auto* merge = hub->AddComponent<MergeManager>();
+    merge->objectTemplates.assign(shapes.begin(), shapes.end());
+    auto* gate = hub->AddComponent<UiInputGate>();
+    auto* drag = hub->AddComponent<DragManager>();
+    gate->dragManager = drag;
+    auto* keep = hub->AddComponent<KeepShapeManager>();
+    keep->dragManager = drag;
+    keep->cooldownTime = level.timers.keepShape;
+    keep->shapeIcons = data.hud.shapeIcons;
+    drag->keepShapeManager = keep;
+    auto* interstitial = hub->AddComponent<IntAdsOpen>();
+    interstitial->adsTime = level.timers.interstitialButton;
+    drag->vfx = templates.Cached("Merge effect", [] {
+        GameObject* vfx = GameObject::CreateTemplate("Merge effect");
+        auto* ps = vfx->AddComponent<ParticleSystem>();
+        ps->startColor = {1, 0.9f, 0.45f, 1};
+        ps->burstCount = 36;
+        ps->startSpeed = 2.6f;
+        ps->startSize = 0.13f;
+        ps->startLifetime = 0.7f;
+        ps->duration = 0.1f;
+        return vfx;
+    });
+
+    // The board: a plate behind it and the grid of sockets, laid out by the grid generator.
+    const float width = board.columns * board.cellSize;
+    const float height = board.rows * board.cellSize;
+    const Vector2 centre = board.origin + Vector2{(board.columns - 1) * board.cellSize / 2,
+                                                  (board.rows - 1) * board.cellSize / 2};
+    MeshAt("Board plate", On(centre, board.socketDepth + 0.2f),
+           MeshShape::Box({width + 0.4f * board.cellSize, height + 0.4f * board.cellSize, 0.25f}),
+           TemplateParts::Mat(level.boardColor));
+    GameObject* grid = At("Board", On(board.origin, board.socketDepth));
+    auto* generator = grid->AddComponent<GridGenerator>();
+    {
+        generator->socketTemplate = templates.Cached("Socket " + std::to_string(levelNumber), [&board, &level] {
+            GameObject* socket = GameObject::CreateTemplate("Socket");
+            socket->tag = "Socket";
+            const float k = 1 / board.socketScale;
+            auto* box = socket->AddComponent<BoxCollider>();
+            box->size = Vector3{board.cellSize, board.cellSize, 0.1f} * k;
+            socket->AddComponent<MeshRenderer>(
+                MeshShape::Box(Vector3{0.92f * board.cellSize, 0.92f * board.cellSize, 0.06f} * k),
+                TemplateParts::Mat(level.socketColor));
+            return socket;
+        });
+        generator->xTiles = board.columns;
+        generator->yTiles = board.rows;
+        generator->tileScale = Vector3::one() * board.socketScale;
+        generator->xSpace = generator->ySpace = board.cellSize / board.socketScale;
+        generator->CreateGrid();
+    }
+    std::vector<GameObject*> order;
+    for (const CellData& c : board.socketOrder)
+        order.push_back(generator->tiles.at(static_cast<std::size_t>(c.column * board.rows + c.row)).get());
+
+    // Fixed turns between the rows: a road in a piece of its own, lined up on its anchor.
+    const Material pipeGlass = TemplateParts::Mat(level.pipeColor, 0.05f);
+    for (std::size_t i = 0; i < level.turns.size(); ++i) {
+        const TurnData& t = level.turns[i];
+        GameObject* anchor = At("Turn " + std::to_string(i + 1), On(t.at));
+        GameObject* piece = At("Turn piece", On(t.at), anchor);
+        auto* record = piece->AddComponent<ObjectManager>();
+        record->level = t.level;
+        record->value = t.value;
+        record->rewardingCanvas = reward;
+        GameObject* road = At("Road", On(t.at), piece);
+        Trigger(road, {t.size.x, t.size.y, 0.4f});
+        auto* tr = road->AddComponent<TriangeleRoad>();
+        tr->_ballDirection = t.ballDirection;
+        tr->_Direction = t.direction;
+        tr->_DirectionRot = t.directionRot;
+        tr->_reverseDirection = t.reverseDirection;
+        tr->_reverseDirectionRot = t.reverseDirectionRot;
+        MeshAt("Bend", On(t.at), MeshShape::Sphere(0.3f * board.cellSize), pipeGlass, road);
+    }
+
+    // Board flaps.
+    for (std::size_t i = 0; i < level.flaps.size(); ++i) {
+        const FlapData& f = level.flaps[i];
+        GameObject* flap = At(f.exit ? "Exit flap" : "Entry flap", On(f.at));
+        Trigger(flap, {0.1f * board.cellSize, 0.6f * board.cellSize, 0.4f});
+        flap->transform()->SetLocalEulerAngles({0, 180, 90});
+        MeshAt("Leaf", On(f.at), MeshShape::Box({0.06f, 0.4f, 0.3f}),
+               TemplateParts::Mat(f.exit ? Color{0.4f, 1, 0.6f, 1} : Color{1, 0.85f, 0.3f, 1}, 0.25f), flap);
+        if (f.exit) {
+            auto* c = flap->AddComponent<FinishPin>();
+            c->pinVal = f.value;
+            c->rewardingCanvas = reward;
+        } else {
+            auto* c = flap->AddComponent<StartPin>();
+            c->pinVal = f.value;
+            c->rewardingCanvas = reward;
+        }
+    }
+
+    // The return pipe: its slots, its corners and the holes that lead into it.
+    GameObject* pipeObject = At("Pipe", On(level.pipe.slots.front()));
+    auto* pipe = pipeObject->AddComponent<PipeManager>();
+    pipe->_triggerTime = level.pipe.triggerTime;
+    for (std::size_t i = 0; i < level.pipe.slots.size(); ++i)
+        pipe->ballSlots.emplace_back(At("Slot " + std::to_string(i), On(level.pipe.slots[i]), pipeObject));
+    GameObject* corners = At("Pipe corners", {}, pipeObject);
+    for (int i = 0; i < 4; ++i)
+        pipe->_pipeCorners[static_cast<std::size_t>(i)] =
+            At("Corner " + std::to_string(i), On(level.pipe.corners[static_cast<std::size_t>(i)]), corners);
+    gm->PipeList.emplace_back(corners);
+    {
+        // The way back drawn as glass runs: down the right, along the bottom, up the slot column.
+        const auto& c = level.pipe.corners;
+        const float right = c[2].x + 0.1f, bottom = c[1].y - 0.1f, left = c[0].x, top = c[3].y + 0.15f;
+        float highest = level.pipe.slots.front().y;
+        for (Vector2 s : level.pipe.slots) highest = std::max(highest, s.y);
+        GameObject* runs = At("Pipe runs", {}, pipeObject);
+        PipeRun(runs, {right, top}, {right, bottom}, pipeGlass);
+        PipeRun(runs, {right, bottom}, {left, bottom}, pipeGlass);
+        PipeRun(runs, {left, bottom}, {left, highest}, pipeGlass);
+        PipeRun(runs, {left, top}, {right, top}, pipeGlass);
+    }
+    for (std::size_t i = 0; i < level.holes.size(); ++i) {
+        const HoleData& h = level.holes[i];
+        GameObject* hole = At("Hole " + std::to_string(i + 1), On(h.at));
+        Trigger(hole, {h.size.x, h.size.y, 1});
+        hole->AddComponent<PipeHole>()->_holeType = h.type;
+        MeshAt("Mouth", On(h.at, 0.3f), MeshShape::Box({h.size.x, h.size.y, 0.05f}),
+               TemplateParts::Mat({0.03f, 0.04f, 0.08f, 1}), hole);
+    }
+    for (std::size_t i = 0; i < level.killZones.size(); ++i) {
+        const ZoneData& z = level.killZones[i];
+        GameObject* zone = At("Kill zone " + std::to_string(i + 1), On(z.at));
+        Trigger(zone, {z.size.x, z.size.y, 1});
+        zone->AddComponent<BallKill>();
+    }
+    GameObject* spawnPoint = At("Ball spawn point", On(level.spawnPoint));
+    gm->ballSpawn = spawnPoint;
+
+    // Background.
+    GameObject* backgroundObject = MeshAt("Background", On(centre, 8), MeshShape::Quad(60, 60),
+                                          TemplateParts::Mat(level.backgrounds.front()));
+    backgroundObject->GetComponent<MeshRenderer>()->material.unlit = true;
+    auto* background = backgroundObject->AddComponent<BackgroundManager>();
+    background->background = backgroundObject;
+    for (const Color& c : level.backgrounds) {
+        Material m = TemplateParts::Mat(c);
+        m.unlit = true;
+        background->backgroundTextures.push_back(m);
+    }
+    background->vfxTargetLeft = At("Effect left", On(board.origin + Vector2{-1.5f, height / 2}, -0.5f));
+    background->vfxTargetRight =
+        At("Effect right", On(board.origin + Vector2{width + 0.5f, height / 2}, -0.5f));
+    background->vfxRightAndLeft = templates.Cached("Background effect", [] {
+        GameObject* vfx = GameObject::CreateTemplate("Background effect");
+        auto* ps = vfx->AddComponent<ParticleSystem>();
+        ps->startColor = {0.7f, 0.9f, 1, 1};
+        ps->burstCount = 40;
+        ps->startSpeed = 3;
+        ps->duration = 0.2f;
+        return vfx;
+    });
+
+    // Music.
+    GameObject* musicObject = GameObject::Create("Music");
+    auto* music = musicObject->AddComponent<AudioSource>();
+    music->clip = data.sounds.music.empty() ? nullptr : AudioClips::Load(data.sounds.music);
+    music->loop = true;
+    music->SetVolume(data.sounds.musicVolume);
+
+    // The HUD and its panels.
+    HudTree hud = HudFactory::Build(data.hud, data.maxLevel);
+    auto* ui = hud.canvas->AddComponent<UIManager>();
+    if (Text* title = hud.TextOf("levelTitle")) title->SetText(level.name);
+
+    // Per-level upgrades on one object with their shared offer timer.
+    GameObject* upgrades = GameObject::Create("Upgrades");
+    auto* spawn = upgrades->AddComponent<ObjectSpawn>();
+    spawn->upgradeDB = Table(level.prices.shape);
+    spawn->backgroundManager = background;
+    spawn->dragManager = drag;
+    spawn->sockets.assign(order.begin(), order.end());
+    spawn->objectTemplate = shapes.front();
+    spawn->objectTemplates.assign(shapes.begin(), shapes.end());
+    auto* addBall = upgrades->AddComponent<AddBall>();
+    addBall->upgradeDB = Table(level.prices.ball);
+    addBall->_ballTemplates.assign(balls.begin(), balls.end());
+    addBall->_spawnPoint = spawnPoint;
+    addBall->adsBallCountText = hud.TextOf("ballFreeCount");
+    auto* income = upgrades->AddComponent<Income>();
+    income->upgradeDB = Table(level.prices.income);
+    income->extragoldValue = level.effects.income;
+    auto* offers = upgrades->AddComponent<AdsUpgrade>();
+    offers->adsTime = level.timers.freeOffers;
+    for (const char* role : {"shapeFree", "ballFree", "incomeFree"}) {
+        if (GameObject* g = hud.Node(role)) {
+            offers->freeUpgradeButtons.emplace_back(g);
+            g->SetActive(false);
+        }
+    }
+
+    // Upgrades kept across levels, with their offer timer and the two boosts.
+    GameObject* inherited = GameObject::Create("Inherited upgrades");
+    auto* inheritIncome = inherited->AddComponent<InheritIncomeUpgrade>();
+    inheritIncome->upgradeDB = Table(level.prices.inheritIncome);
+    inheritIncome->extragoldValue = level.effects.inheritIncome;
+    inheritIncome->rewardedIncomeButton = hud.ButtonOf("x2IncomeButton");
+    auto* offline = inherited->AddComponent<OfflineProgressUpgrade>();
+    offline->upgradeDB = Table(level.prices.offline);
+    offline->progressVal = level.effects.offline;
+    offline->offlinePanel = hud.Node("offlinePanel");
+    offline->goldText = hud.TextOf("offlineGold");
+    auto* ballSpeed = inherited->AddComponent<BallSpeedUpgrade>();
+    ballSpeed->upgradeDB = Table(level.prices.ballSpeed);
+    ballSpeed->ballSpeedValues = Floats(level.effects.ballSpeed);
+    auto* tapSpeed = inherited->AddComponent<TapSpeed>();
+    tapSpeed->upgradeDB = Table(level.prices.tapSpeed);
+    tapSpeed->speedValues = Floats(level.effects.tapSpeed);
+    auto* speedBoost = inherited->AddComponent<GameSpeedReward>();
+    speedBoost->ballSpeedUpgrade = ballSpeed;
+    speedBoost->rewardedSpeedButton = hud.ButtonOf("x2SpeedButton");
+    inherited->AddComponent<NewAdsUpgrade>()->adsTime = level.timers.inheritedOffers;
+
+    // The HUD's references.
+    ui->_objSpawn = spawn;
+    ui->_addBall = addBall;
+    ui->_inc = income;
+    ui->_baseCashText = hud.TextOf("goldText");
+    ui->_nextLevelText = hud.TextOf("nextLevelPrice");
+    ui->_incomeCashText = hud.TextOf("incomePrice");
+    ui->_addObjectCashText = hud.TextOf("shapePrice");
+    ui->_spawnBallCashText = hud.TextOf("ballPrice");
+    ui->_incomeButton = hud.ButtonOf("incomeButton");
+    ui->_spawnObjectButton = hud.ButtonOf("shapeButton");
+    ui->_spawnBallButton = hud.ButtonOf("ballButton");
+    ui->_nextLevelButton = hud.ButtonOf("nextLevelButton");
+    ui->mapPanel = hud.Node("mapPanel");
+    ui->achievementPanel = hud.Node("achievementPanel");
+    ui->gameplayPanel = hud.Node("gameplayPanel");
+    ui->upgradePanel = hud.Node("upgradePanel");
+    ui->freeUpgradeIncomeButtons = hud.Node("incomeFree");
+    ui->freeUpgradeShapeButtons = hud.Node("shapeFree");
+    ui->freeUpgradeBallButtons = hud.Node("ballFree");
+    ui->inheritIncomeUpgrade = inheritIncome;
+    ui->offlineProgressUpgrade = offline;
+    ui->ballSpeedUpgrade = ballSpeed;
+    ui->IncomefreeButton = hud.ButtonOf("inheritIncomeFree");
+    ui->IncomefreeIcon = hud.Node("inheritIncomeFreeIcon");
+    ui->IncomecooldownIcon = hud.Node("inheritIncomeCooldownIcon");
+    ui->OfflinefreeButton = hud.ButtonOf("offlineFree");
+    ui->OfflinefreeIcon = hud.Node("offlineFreeIcon");
+    ui->OfflinecooldownIcon = hud.Node("offlineCooldownIcon");
+    ui->BallSpeedfreeButton = hud.ButtonOf("ballSpeedFree");
+    ui->BallSpeedfreeIcon = hud.Node("ballSpeedFreeIcon");
+    ui->BallSpeedcooldownIcon = hud.Node("ballSpeedCooldownIcon");
+    ui->x2IncomeButton = hud.ButtonOf("x2IncomeButton");
+    ui->x2SpeedButton = hud.ButtonOf("x2SpeedButton");
+    // Only the game variant that has an upgrade shows its row.
+    if (GameObject* row = hud.Node("ballSpeedRow")) row->SetActive(GameManager::gameVersion == GameVersion::Version2);
+    if (GameObject* row = hud.Node("tapSpeedRow")) row->SetActive(GameManager::gameVersion == GameVersion::Version3);
+    if (GameObject* x2 = hud.Node("x2SpeedButton"))
+        x2->SetActive(GameManager::gameVersion == GameVersion::Version2 ||
+                      GameManager::gameVersion == GameVersion::Version3);
+    if (GameObject* sheet = hud.Node("upgradePanel")) {
+        auto* texts = sheet->AddComponent<UpgradePanelTexts>();
+        texts->rows.push_back({inheritIncome, hud.ButtonOf("inheritIncomeButton"), hud.TextOf("inheritIncomePrice")});
+        texts->rows.push_back({offline, hud.ButtonOf("offlineButton"), hud.TextOf("offlinePrice")});
+        texts->rows.push_back({ballSpeed, hud.ButtonOf("ballSpeedButton"), hud.TextOf("ballSpeedPrice")});
+        texts->rows.push_back({tapSpeed, hud.ButtonOf("tapSpeedButton"), hud.TextOf("tapSpeedPrice")});
+    }
+
+    // Buttons.
+    Bind(hud.ButtonOf("shapeButton"), spawn, &ObjectSpawn::SpawnClick);
+    Bind(hud.ButtonOf("shapeFree"), spawn, &ObjectSpawn::ADSUpgrade);
+    Bind(hud.ButtonOf("ballButton"), addBall, &AddBall::BallSpawn);
+    Bind(hud.ButtonOf("ballFree"), addBall, &AddBall::ADSUpgrade);
+    Bind(hud.ButtonOf("incomeButton"), static_cast<Income*>(income), &Income::Upgrade);
+    Bind(hud.ButtonOf("incomeFree"), income, &Income::ADSUpgrade);
+    Bind(hud.ButtonOf("nextLevelButton"), gm, &GameManager::NextLevel);
+    Bind(hud.ButtonOf("previousLevelButton"), gm, &GameManager::PreviousLevel);
+    Bind(hud.ButtonOf("mapButton"), ui, &UIManager::OpenMapPanel);
+    Bind(hud.ButtonOf("achievementsButton"), ui, &UIManager::OpenAchievementPanel);
+    Bind(hud.ButtonOf("mapCloseButton"), ui, &UIManager::OpenGameplayPanel);
+    Bind(hud.ButtonOf("achievementCloseButton"), ui, &UIManager::OpenGameplayPanel);
+    Bind(hud.ButtonOf("upgradesButton"), ui, &UIManager::OpenUpgradePanel);
+    Bind(hud.ButtonOf("upgradeCloseButton"), ui, &UIManager::CloseUpgradePanel);
+    Bind(hud.ButtonOf("inheritIncomeButton"), static_cast<InheritIncomeUpgrade*>(inheritIncome),
+         &InheritIncomeUpgrade::Upgrade);
+    Bind(hud.ButtonOf("inheritIncomeFree"), static_cast<InheritIncomeUpgrade*>(inheritIncome),
+         &InheritIncomeUpgrade::AdsUpgrade);
+    Bind(hud.ButtonOf("x2IncomeButton"), inheritIncome, &InheritIncomeUpgrade::RewardedIncomeClick);
+    Bind(hud.ButtonOf("offlineButton"), static_cast<OfflineProgressUpgrade*>(offline), &OfflineProgressUpgrade::Upgrade);
+    Bind(hud.ButtonOf("offlineFree"), static_cast<OfflineProgressUpgrade*>(offline),
+         &OfflineProgressUpgrade::AdsUpgrade);
+    Bind(hud.ButtonOf("offlineCollectButton"), offline, &OfflineProgressUpgrade::Collect);
+    {
+        // Doubling the prize is paid for with a rewarded advertisement.
+        Ref<OfflineProgressUpgrade> off = offline;
+        OnClick(hud.ButtonOf("offlineDoubleButton"), [off] {
+            Ads::Get().ShowRewarded([off](bool earned) {
+                if (earned && off) off->AdsCollect();
+            });
+        });
+    }
+    Bind(hud.ButtonOf("ballSpeedButton"), static_cast<BallSpeedUpgrade*>(ballSpeed), &BallSpeedUpgrade::Upgrade);
+    Bind(hud.ButtonOf("ballSpeedFree"), static_cast<BallSpeedUpgrade*>(ballSpeed), &BallSpeedUpgrade::AdsUpgrade);
+    Bind(hud.ButtonOf("tapSpeedButton"), static_cast<TapSpeed*>(tapSpeed), &TapSpeed::Upgrade);
+    Bind(hud.ButtonOf("x2SpeedButton"), speedBoost, &GameSpeedReward::RewardSpeedClick);
+    Bind(hud.ButtonOf("interstitialButton"), interstitial, &IntAdsOpen::IntAdsButton);
+    interstitial->intAdsButton = hud.Node("interstitialButton");
+    if (GameObject* b = hud.Node("interstitialButton")) b->SetActive(false);
+    keep->keepShapePanel = hud.Node("keepShapePanel");
+    keep->keepShapeImage = hud.ImageOf("keepShapeImage");
+    Bind(hud.ButtonOf("keepShapeKeepButton"), keep, &KeepShapeManager::KeepShape);
+    Bind(hud.ButtonOf("keepShapeCloseButton"), keep, &KeepShapeManager::ClosePanel);
+
+    // Options and the rate prompt live on objects of their own, which run while the panels
+    // are hidden.
+    GameObject* settings = GameObject::Create("Settings");
+    auto* options = settings->AddComponent<Options>();
+    options->optionPanel = hud.Node("optionsPanel");
+    options->soundToggle = hud.ImageOf("soundToggle");
+    options->soundHandle = hud.RectOf("soundHandle");
+    options->musicToggle = hud.ImageOf("musicToggle");
+    options->musicHandle = hud.RectOf("musicHandle");
+    options->vibrationToggle = hud.ImageOf("vibrationToggle");
+    options->vibrationHandle = hud.RectOf("vibrationHandle");
+    options->musicSource = music;
+    if (Image* on = hud.ImageOf("soundToggle")) options->togleBaseColor = on->color();
+    Bind(hud.ButtonOf("optionsButton"), options, &Options::OpenOptions);
+    Bind(hud.ButtonOf("optionsCloseButton"), options, &Options::CloseOptions);
+    Bind(hud.ButtonOf("soundToggle"), options, &Options::ChangeSound);
+    Bind(hud.ButtonOf("musicToggle"), options, &Options::ChangeMusic);
+    Bind(hud.ButtonOf("vibrationToggle"), options, &Options::ChangeVibration);
+    auto* rate = settings->AddComponent<RateUsPopup>();
+    rate->rateUsPanel = hud.Node("ratePanel");
+    rate->cooldownTime = level.timers.ratePrompt;
+    Bind(hud.ButtonOf("rateButton"), rate, &RateUsPopup::RateUs);
+    Bind(hud.ButtonOf("rateLaterButton"), rate, &RateUsPopup::Later);
+
+    // The level map.
+    GameObject* mapObject = GameObject::Create("Level map");
+    auto* map = mapObject->AddComponent<LevelMapManager>();
+    for (GameObject* b : hud.roles["levelButton"]) map->levelBtns.emplace_back(b->GetComponent<Button>());
+    Bind(hud.ButtonOf("mapPlayButton"), map, &LevelMapManager::StartLevel);
+
+    // Achievements: the manager and its listeners, the panel with its row template, the markers.
+    GameObject* achievements = GameObject::Create("Achievements");
+    auto* manager = achievements->AddComponent<AchievementManager>();
+    for (int i = 0; i < AchievementManager::kIconCount; ++i) {
+        const auto& icons = data.hud.shapeIcons;
+        if (i < 14)
+            manager->achievementIcons.push_back(icons.empty() ? "circle" : icons[std::min<std::size_t>(i, icons.size() - 1)]);
+        else
+            manager->achievementIcons.push_back(i < 23 ? "ball" : "coin");
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+        GameObject* marker = hud.Node("achievementMarker", i);
+        if (!marker) continue;
+        auto* cup = marker->AddComponent<AchievementCupAnimation>();
+        cup->menuInfo = hud.Node("achievementMenuInfo", i);
+        cup->cupInfo = hud.Node("achievementCupInfo", i);
+        manager->achievementCupAnimations.emplace_back(cup);
+        if (GameObject* c = hud.Node("achievementCup", i)) manager->achievementCups.emplace_back(c);
+    }
+    if (GameObject* panelObject = hud.Node("achievementPanel")) {
+        auto* panel = panelObject->AddComponent<AchievementPanel>();
+        panel->contentContainer = hud.Node("achievementContent");
+        if (GameObject* content = hud.Node("achievementContent")) {
+            auto* stack = content->AddComponent<StackLayout>();
+            stack->step = data.hud.achievementRowStep;
+            stack->first = {0, data.hud.achievementRowStep.y / 2};
+        }
+        if (GameObject* row = hud.Node("achievementRow")) {
+            auto* item = row->AddComponent<AchievementPanelItem>();
+            for (std::size_t i = 0; i < 2; ++i) {
+                item->achievementPanels.emplace_back(hud.Node("achievementLook", i));
+                item->titleTexts.emplace_back(hud.TextOf("achievementTitle", i));
+                item->achievementIcons.emplace_back(hud.ImageOf("achievementIcon", i));
+                item->goldEarnedTexts.emplace_back(hud.TextOf("achievementReward", i));
+            }
+            item->claimButton = hud.ButtonOf("achievementClaim");
+            item->btnBgs = {"button", "panel"};
+            panel->panelItemTemplate = item;
+        }
+        manager->achievementPanel = panel;
+    }
+    achievements->AddComponent<AchievementReciverShape>();
+    achievements->AddComponent<AchievementReciverAddBall>();
+    achievements->AddComponent<AchievementReciverCash>();
+    achievements->AddComponent<AchievementReciverLevel>();
+
+    // The bonus balloon: a copy of the template with one hidden picture per shape level.
+    if (GameObject* spawner = hud.Node("balloonSpawner")) {
+        auto* balloons = spawner->AddComponent<BonusShapeSpawner>();
+        balloons->objectSpawn = spawn;
+        balloons->cooldownTime = level.timers.balloon;
+        if (GameObject* balloon = hud.Node("balloon")) {
+            GameObject* pictures = GameObject::CreateTemplate("Pictures");
+            pictures->AddComponent<RectTransform>()->Stretch();
+            pictures->transform()->SetParent(balloon->transform(), false);
+            pictures->transform()->SetSiblingIndex(0);
+            for (std::size_t i = 0; i < shapes.size(); ++i) {
+                GameObject* p = GameObject::CreateTemplate("Shape " + std::to_string(i + 1));
+                p->transform()->SetParent(pictures->transform(), false);
+                auto* r = p->AddComponent<RectTransform>();
+                r->SetSizeDelta({110, 110});
+                auto* image = p->AddComponent<Image>();
+                image->sprite = i < data.hud.shapeIcons.size() ? data.hud.shapeIcons[i] : "circle";
+                image->SetColor(data.shapes.shapes[i].color);
+                image->raycastTarget = false;
+                p->SetActive(false);
+            }
+            balloon->AddComponent<RewardBalloon>();
+            balloon->AddComponent<BalloonButton>();
+            balloons->shapeBalloonTemplate = balloon;
+        }
+    }
+
+    // The tutorial: its on-screen pointer is its own object's two children.
+    if (GameObject* pointer = hud.Node("tutorialPointer")) {
+        auto* tutorial = pointer->AddComponent<Tutorial>();
+        tutorial->pipeManager = pipe;
+        tutorial->_hand = TutorialHand();
+        tutorial->spawnButton = hud.ButtonOf("shapeButton");
+        tutorial->sockets.assign(order.begin(), order.end());
+        for (int target : {Tutorial::kFirstTarget, Tutorial::kSecondTarget}) {
+            if (target >= static_cast<int>(order.size())) continue;
+            Vector3 at = order[static_cast<std::size_t>(target)]->transform()->position();
+            at.z = 0.905f;
+            tutorial->targetTransforms.emplace_back(At("Tutorial target", at)->transform());
+        }
+        tutorial->TutorialBanner = hud.Node("tutorialBanner");
+        tutorial->TutorialNumber = hud.TextOf("tutorialNumber");
+        tutorial->TutorialSequance = hud.TextOf("tutorialInstruction");
+    }
+
+    // Panels that cover the board keep the drag input off it while they are shown.
+    for (const char* role : {"mapPanel", "achievementPanel", "upgradePanel", "optionsPanel", "ratePanel",
+                             "offlinePanel", "keepShapePanel"})
+        if (GameObject* g = hud.Node(role)) gate->coveringPanels.emplace_back(g);
+}
+
+}  // namespace rg
