@@ -17,6 +17,7 @@
 #include "platform/scene/LayerMask.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneQuery.h"
+#include "platform/scene/Time.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "screens/Tutorial.h"
@@ -76,12 +77,15 @@ bool BotGreedy::CloseLike(const std::string& name) {
     return false;
 }
 
+bool BotGreedy::ClosePanel(BotHand& hand, const Button* besides) {
+    for (Button* b : FindObjectsOfType<Button>())
+        if (b != besides && Pressable(b) && CloseLike(b->gameObject()->name) && hand.Click(b)) return true;
+    return false;
+}
+
 BotMove BotGreedy::Press(Button* button, BotMove move, BotHand& hand) {
     if (hand.Click(button)) return move;
-    for (Button* b : FindObjectsOfType<Button>())
-        if (b != button && Pressable(b) && CloseLike(b->gameObject()->name) && hand.Click(b))
-            return BotMove::ClosePanel;
-    return BotMove::Blocked;
+    return ClosePanel(hand, button) ? BotMove::ClosePanel : BotMove::Blocked;
 }
 
 bool BotGreedy::Pressable(const Button* button) {
@@ -90,6 +94,9 @@ bool BotGreedy::Pressable(const Button* button) {
 
 BotMove BotGreedy::Decide(BotHand& hand) {
     if (SceneManager::pendingLoad() >= 0) return BotMove::Wait;
+    // A paused game has a panel open that waits for an answer (the rating prompt, the
+    // offline earnings): the answer that closes it comes first.
+    if (Time::timeScale() == 0) return ClosePanel(hand, nullptr) ? BotMove::ClosePanel : BotMove::Wait;
     GameManager* gm = Find(_gm);
     if (!gm || !gm->started()) return BotMove::Wait;
     if (DragManager* dm = Find(_dm); dm && (dm->isDragging() || dm->objectToMove)) return BotMove::Wait;

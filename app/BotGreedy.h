@@ -17,7 +17,8 @@ class ObjectSpawn;
 class Tutorial;
 class UIManager;
 
-// The greedy player. At each tick: during the tutorial it follows the tutorial's steps (press
+// The greedy player. At each tick: while the game is paused (a panel waits for an answer) it
+// closes the panel; during the tutorial it follows the tutorial's steps (press
 // the buy button, drag the new shape to the marked socket); afterwards it merges two equal
 // shapes when it can (the lowest level first), else buys the next level when affordable,
 // else the cheapest affordable of a shape (while a socket is free), a ball and income. When
@@ -48,6 +49,8 @@ private:
     // Merge, or Wait when no pair of equal shapes can be dragged.
     BotMove TryMerge(GameManager& gm, BotHand& hand);
     BotMove TryBuy(GameManager& gm, BotHand& hand);
+    // Clicks the first close-like button (other than `besides`) that a press reaches.
+    static bool ClosePanel(BotHand& hand, const Button* besides);
     // Clicks the button; when something covers it, closes the cover instead (or Blocked).
     BotMove Press(Button* button, BotMove move, BotHand& hand);
 

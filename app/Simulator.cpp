@@ -49,7 +49,7 @@ bool Simulator::BeforeFrame() {
     if (!_begun) {
         _begun = true;
         _ledger.Begin();
-        _nextTick = Time::time();
+        _nextTick = Time::unscaledTime();
     } else {
         _ledger.Observe();
     }
@@ -67,13 +67,15 @@ bool Simulator::BeforeFrame() {
     _progress.Update(now);
     ++_frames;
 
-    if (!_hand.busy() && now >= _nextTick - 1e-9) {
+    // Ticks come in frame time, as a player's decisions do: also while the game is paused.
+    const double clock = Time::unscaledTime();
+    if (!_hand.busy() && clock >= _nextTick - 1e-9) {
         const BotMove move = _bot->Decide(_hand);
         ++_moves[static_cast<std::size_t>(move)];
         if (move != BotMove::Wait && move != BotMove::Idle) _acts.push_back({now, move});
         _ledger.Decided(move, now);
         // Ticks keep to the half-second grid; a gesture that outlasts one takes the next at once.
-        while (_nextTick <= now + 1e-9) _nextTick += kTickSeconds;
+        while (_nextTick <= clock + 1e-9) _nextTick += kTickSeconds;
     }
     _hand.BeforeFrame();
     return true;
@@ -110,6 +112,7 @@ void Simulator::Summarise() {
                       {"income", _ledger.incomePurchases()},
                       {"levels", static_cast<int>(_ledger.levelTimes().size())}};
     s["merges"] = _ledger.merges();
+    s["ballsDestroyed"] = _ledger.ballsDestroyed();
     json ads = {{"interstitialsRequested", 0}, {"interstitialsShown", 0}, {"rewardedShown", 0}};
     if (const auto* simulated = dynamic_cast<const SimulatedAds*>(&Ads::Get())) {
         ads["interstitialsRequested"] = simulated->stats().interstitialsRequested;

@@ -18,7 +18,7 @@
 namespace rg {
 
 // A bot playing the real game in the headless runner for a span of game time. Before every
-// frame it feeds the hand's gesture in progress; every 0.5 s of game time the bot decides
+// frame it feeds the hand's gesture in progress; every 0.5 s of frame time the bot decides
 // on the next one; after every frame the ledger keeps the books. At the end it sums the run
 // up as one JSON object (docs/automation.md lists the fields).
 class Simulator final : public HeadlessRunner::Driver {

@@ -49,6 +49,7 @@ void SimulatorLedger::End() {
 
 void SimulatorLedger::Follow(GameManager* gm) {
     _gm = gm;
+    _liveBalls.clear();  // the balls of a level that goes are not destroyed on the board
     _watched[0].upgrade = FindObjectOfType<ObjectSpawn>();
     _watched[1].upgrade = FindObjectOfType<AddBall>();
     _watched[2].upgrade = FindObjectOfType<Income>();
@@ -77,6 +78,10 @@ void SimulatorLedger::Observe() {
             Follow(gm);
         else
             _gm = nullptr;
+    }
+    if (gm) {
+        for (const Ref<GameObject>& ball : _liveBalls) _ballsDestroyed += ball ? 0 : 1;
+        _liveBalls = gm->balls;
     }
     double spent = _spentThisFrame;
     _spentThisFrame = 0;

@@ -17,8 +17,8 @@ class UpgradeBase;
 // The books of a simulated run, kept by watching the game after every frame: the gold
 // earned (every rise of the stored balance, with the purchases of that frame added back,
 // since under Version1 the game keeps no total of its own), the paid purchase steps, merges, the times at which
-// levels were bought, the stretches with nothing to do, and a timeline row every 10 s of
-// game time.
+// levels were bought, the balls destroyed, the stretches with nothing to do, and a timeline
+// row every 10 s of game time.
 class SimulatorLedger {
 public:
     static constexpr double kRowSeconds = 10;
@@ -65,6 +65,8 @@ public:
     int ballPurchases() const { return _balls; }
     int incomePurchases() const { return _income; }
     int merges() const { return _merges; }
+    // Balls destroyed on the board (the game replaces each one at once).
+    int ballsDestroyed() const { return _ballsDestroyed; }
     const std::vector<LevelTime>& levelTimes() const { return _levelTimes; }
     const std::vector<Row>& timeline() const { return _rows; }
     // Game seconds at which the tutorial was over; negative while it is not.
@@ -91,7 +93,8 @@ private:
     double _spentThisFrame = 0;
     Watched _watched[3];
     double _earned = 0;
-    int _shapes = 0, _balls = 0, _income = 0, _merges = 0;
+    int _shapes = 0, _balls = 0, _income = 0, _merges = 0, _ballsDestroyed = 0;
+    std::vector<Ref<GameObject>> _liveBalls;  // the level's balls after the last frame
     std::vector<LevelTime> _levelTimes;
     std::vector<Row> _rows;
     double _nextRow = 0;

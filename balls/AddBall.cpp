@@ -36,7 +36,10 @@ GameObject* AddBall::MakeBall(int t, Transform* parent) {
         return nullptr;
     }
     GameObject* ball = GameObject::Instantiate(_ballTemplates[t].get(), parent);
-    if (auto* movement = ball->GetComponent<BallMovement>()) movement->ballIndex = t;
+    if (auto* movement = ball->GetComponent<BallMovement>()) {
+        movement->ballIndex = t;
+        movement->_addBall = this;
+    }
     return ball;
 }
 

@@ -23,7 +23,9 @@ void PlayEffect(const GameObject* effect, Vector3 at) {
 }  // namespace
 
 void BallMovement::Start() {
-    _addBall = FindObjectOfType<AddBall>();
+    // A ball made by the ball upgrade knows it already; a search of the scene for every new
+    // ball costs more than the rest of its frame.
+    if (!_addBall) _addBall = FindObjectOfType<AddBall>();
 }
 
 void BallMovement::Update() {

@@ -75,6 +75,10 @@ SimulatorScene::SimulatorScene(const Options& o) : options(o) {
     Resources::Register("GameAssets", assets);
 }
 
+Vector3 SimulatorScene::LoopEntry() {
+    return kLoop + Vector3{0.8f, 3, 0};
+}
+
 std::string SimulatorScene::SocketName(int index) {
     return "X:" + std::to_string(index / kRows) + " Y:" + std::to_string(index % kRows);
 }
@@ -120,7 +124,7 @@ void SimulatorScene::BuildLevel(int level) {
     PipeManager* pipe = BallsScene::Pipe(
         6, kLoop + Vector3{0, 3, 0}, 0.5f,
         {kLoop + Vector3{-2, 0, 0}, kLoop + Vector3{0, 0, 0}, kLoop + Vector3{5, 5, 0}, kLoop + Vector3{-5, 5, 0}});
-    BallsScene::EntryFlap(kLoop + Vector3{0.8f, 3, 0}, options.flapValue);
+    BallsScene::EntryFlap(LoopEntry(), options.flapValue);
     BallsScene::Pin(BallsScene::Shape(kLoop + Vector3{1.6f, 3, 0}, 2, options.flapValue / 2), Vector3::up());
     BallsScene::Triangle(BallsScene::Shape(kLoop + Vector3{3.2f, 3, 0}, 1, options.flapValue), Vector3::right(),
                          Vector3::down(), Vector3{-1, 0, 0}, Vector3::left(), Vector3{0, 0, -1});

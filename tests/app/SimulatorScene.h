@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/GameVersion.h"
+#include "platform/math/Vector3.h"
 #include "platform/scene/SceneManager.h"
 
 namespace rg {
@@ -49,6 +50,8 @@ public:
 
     std::vector<SceneManager::Entry> BuildList();
     static std::string SocketName(int index);
+    // Where the ball loop's entry flap stands: every thrown ball crosses it first.
+    static Vector3 LoopEntry();
     // Writes a save file holding these keys.
     static void WriteSave(const std::string& path, const std::map<std::string, Value>& keys);
     // The keys of a level-1 board of a finished tutorial: shapes of these levels in sockets

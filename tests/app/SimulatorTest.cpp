@@ -13,6 +13,7 @@
 #include "platform/scene/SceneQuery.h"
 #include "platform/scene/Time.h"
 #include "tests/app/SimulatorScene.h"
+#include "tests/support/BallsScene.h"
 
 namespace rg::test {
 namespace {
@@ -152,6 +153,23 @@ TEST_F(SimulatorTest, ASeedAndASavePlayTheSameGameAgain) {
     EXPECT_LT(second["tutorialSeconds"].get<double>(), 0.1) << "the tutorial is over from the start";
     EXPECT_EQ(second["gameSeconds"], first["gameSeconds"]);
     EXPECT_NE(second["gold"], first["gold"]);
+}
+
+TEST_F(SimulatorTest, CountsTheBallsDestroyedOnTheBoard) {
+    // A kill zone on the entry flap: every thrown ball dies there and its replacement falls
+    // into the pipe, to be thrown 2 s later.
+    SimulatorScene::Options o;
+    o.extend = [](int) { BallsScene::KillZone(SimulatorScene::LoopEntry()); };
+    SimulatorScene game(o);
+    CommandLine cl;
+    cl.save = (dir / "save.db").string();
+    SimulatorScene::WriteSave(cl.save, SimulatorScene::Board({}, 0));
+    ASSERT_EQ(Simulate(game, 63, cl), 0) << err.str();
+    const json s = Summary();
+    // Throws from 5 s on, one every 2 s or a little more (the replacement's fall).
+    EXPECT_GE(s["ballsDestroyed"], 15) << s.dump();
+    EXPECT_LE(s["ballsDestroyed"], 30) << s.dump();
+    EXPECT_EQ(s["balls"], 1) << "each one replaced";
 }
 
 TEST_F(SimulatorTest, AClockThatStandsStillStopsTheRunWithAMessage) {
