@@ -9,6 +9,7 @@
 
 #include "app/BotGreedy.h"
 #include "app/Simulator.h"
+#include "audio/RateUsPopup.h"
 #include "core/StoredKeys.h"
 #include "platform/core/Log.h"
 #include "platform/scene/GameObject.h"
@@ -206,6 +207,49 @@ TEST_F(BotTest, ClosesAPanelThatCoversTheButtonItWants) {
     EXPECT_EQ(acts[0], BotMove::ClosePanel);
     EXPECT_EQ(acts[1], BotMove::BuyLevel);
     EXPECT_EQ(Summary()["levelTimes"].size(), 2u);
+}
+
+TEST_F(BotTest, AnswersThePromptThatPausesTheGame) {
+    SimulatorScene::Options o = Unpaid();
+    // The rating prompt, 5 s into the level: it stops the clock until it is answered.
+    o.extend = [](int) {
+        GameObject* canvas = GameObject::Create("Prompt");
+        canvas->AddComponent<Canvas>()->sortingOrder = 5;
+        GameObject* panel = GameObject::Create("RatePanel");
+        panel->transform()->SetParent(canvas->transform(), false);
+        auto* rect = panel->AddComponent<RectTransform>();
+        rect->SetSizeDelta({600, 400});
+        panel->AddComponent<Image>();
+        auto* rate = canvas->AddComponent<RateUsPopup>();
+        rate->cooldownTime = 5;
+        rate->rateUsPanel = panel;
+        for (const char* name : {"Rate", "Later"}) {
+            GameObject* g = GameObject::Create(name);
+            g->transform()->SetParent(panel->transform(), false);
+            auto* r = g->AddComponent<RectTransform>();
+            r->SetAnchors({name[0] == 'R' ? 0.25f : 0.75f, 0.3f}, {name[0] == 'R' ? 0.25f : 0.75f, 0.3f});
+            r->SetSizeDelta({200, 100});
+            g->AddComponent<Image>();
+            Ref<RateUsPopup> popup = rate;
+            g->AddComponent<Button>()->onClick.AddListener([popup, name] {
+                if (popup && name[0] == 'L') popup->Later();
+            });
+        }
+        panel->SetActive(false);
+    };
+    SimulatorScene game(o);
+    SimulatorScene::WriteSave(save, SimulatorScene::Board({}, 0));
+    ASSERT_EQ(Play(game, 20), 0) << err.str();
+    EXPECT_NEAR(Summary()["gameSeconds"].get<double>(), 20, 0.05);
+    const std::vector<BotMove> acts = Acts();
+    ASSERT_EQ(std::count(acts.begin(), acts.end(), BotMove::ClosePanel), 1) << "the prompt comes once a scene";
+    // Opened 5 s into the level (8 s of game time); answered at the next tick.
+    const auto close = std::find_if(sim->acts().begin(), sim->acts().end(),
+                                    [](const Simulator::Act& a) { return a.move == BotMove::ClosePanel; });
+    EXPECT_NEAR(close->time, 8, 0.1);
+    // The paused frames come on top of the 1200 of 20 game seconds: half a second at most.
+    EXPECT_GT(Summary()["frames"].get<int>(), 1200);
+    EXPECT_LE(Summary()["frames"].get<int>(), 1231);
 }
 
 TEST_F(BotTest, ClicksGoThroughTheEventSystemSoACoveredButtonIsNotPressed) {
