@@ -136,6 +136,7 @@ public:
         auto store = SqliteStore::Open(path);
         store->SetInt(StoredKeys::tutorial, 1);
         store->SetInt(StoredKeys::curLevel, 1);
+        store->SetInt(StoredKeys::unlockedLevel, 6);
         store->SetInt(StoredKeys::PerLevel(1, "_addBall"), kBalls - 1);
         store->SetInt(StoredKeys::ListCount(1), kSockets);
         for (int i = 0; i < kSockets; ++i) {
@@ -318,36 +319,74 @@ private:
     std::vector<GameObject*> balls;
 };
 
-// One hour of game time played by the greedy bot, from the start-up scene, on a full board
-// with 20 balls: the speed goal is at most 5 s of wall time on one core.
-void BM_SimulateOneHourFullBoard(benchmark::State& state) {
-    Engine::Get().Reset();
-    BenchGame game;
+// An hour of the greedy bot on the save file that `prepare` writes; the summary's figures as
+// counters.
+void SimulateHour(benchmark::State& state, const std::vector<SceneManager::Entry>& buildList,
+                  void (*prepare)(const std::string& path)) {
     const std::string save =
         (fs::temp_directory_path() / ("rollgold-bench-" + std::to_string(::getpid()) + ".db")).string();
     nlohmann::ordered_json summary;
     for (auto _ : state) {
         state.PauseTiming();
         for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(save + suffix);
-        BenchGame::WriteSave(save);
+        prepare(save);
         state.ResumeTiming();
         CommandLine cl;
         cl.simulate = 3600;
         cl.save = save;
         std::ostringstream out, err;
-        const int status = Simulator::Run(cl, game.BuildList(), out, err, false);
-        if (status != 0) state.SkipWithError(err.str().c_str());
+        if (Simulator::Run(cl, buildList, out, err, false) != 0) state.SkipWithError(err.str().c_str());
         const std::string text = out.str();
         const auto start = text.rfind('\n', text.size() >= 2 ? text.size() - 2 : 0);
         summary = nlohmann::ordered_json::parse(text.substr(start == std::string::npos ? 0 : start + 1));
     }
     for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(save + suffix);
-    state.counters["balls"] = summary["balls"].get<double>();
-    state.counters["shapes"] = summary["shapes"].get<double>();
-    state.counters["gold"] = summary["totalEarned"].get<double>();
-    state.counters["frames"] = summary["frames"].get<double>();
+    for (const char* key : {"balls", "shapes", "totalEarned", "frames", "ballsDestroyed"})
+        state.counters[key] = summary[key].get<double>();
+}
+
+// One hour of game time played by the greedy bot, from the start-up scene, on a full board
+// with 20 balls: the speed goal is at most 5 s of wall time on one core. The first level of
+// the shipped data, its 42 sockets filled with shapes of the two top levels (which merge
+// into nothing higher, so the board stays full), in a game past the start over (every level
+// open, so the bot stays on this one). ROLLGOLD_DATA names another data directory.
+void BM_SimulateHourShippedLevel(benchmark::State& state) {
+    Engine::Get().Reset();
+    std::vector<std::string> errors;
+    const char* dataDir = std::getenv("ROLLGOLD_DATA");  // another data directory to measure
+    const auto buildList = GameScenes::BuildList(dataDir ? dataDir : "", errors);
+    if (!errors.empty() || buildList.empty()) {
+        state.SkipWithError("the shipped data do not load");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    SimulateHour(state, buildList, [](const std::string& path) {
+        auto store = SqliteStore::Open(path);
+        store->SetInt(StoredKeys::tutorial, 1);
+        store->SetInt(StoredKeys::curLevel, 1);
+        store->SetInt(StoredKeys::unlockedLevel, 6);
+        store->SetInt(StoredKeys::PerLevel(1, "_addBall"), kBalls - 1);
+        store->SetInt(StoredKeys::ListCount(1), kSockets);
+        for (int i = 0; i < kSockets; ++i) {
+            store->SetInt(StoredKeys::ObjectLevel(1, i), 14 + i % 2);
+            store->SetString(StoredKeys::Parent(1, i),
+                             "X:" + std::to_string(i % kColumns) + " Y:" + std::to_string(i / kColumns));
+        }
+        store->Flush();
+    });
     Engine::Get().Reset();
 }
-BENCHMARK(BM_SimulateOneHourFullBoard)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_SimulateHourShippedLevel)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The same on the level built in code above: the engine's and the game's cost a frame on a
+// board whose balls roll all the way, whatever the shipped data are.
+void BM_SimulateHourCodedBoard(benchmark::State& state) {
+    Engine::Get().Reset();
+    BenchGame game;
+    SimulateHour(state, game.BuildList(), &BenchGame::WriteSave);
+    Engine::Get().Reset();
+}
+BENCHMARK(BM_SimulateHourCodedBoard)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
