@@ -62,7 +62,8 @@ std::string CommandLine::Usage() {
            "                      after SECONDS of play, save a PNG of the window to PATH and quit\n"
            "  --window-bench SECONDS\n"
            "                      draw the full demo board without vsync for SECONDS, then print\n"
-           "                      frame times, start-up time and peak memory\n"
+           "                      frame times, start-up time and peak memory; with --script and\n"
+           "                      --save, the real game is measured once the script has ended\n"
            "Keys: F11 fullscreen, F12 screenshot (into the pictures folder), Esc closes a panel.\n"
            "\n"
            "Exit status: 0 success, 1 a failed expectation or script step, 2 a bad option or script.\n";

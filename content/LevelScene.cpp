@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "achievements/AchievementCupAnimation.h"
 #include "achievements/AchievementManager.h"
@@ -55,6 +56,7 @@
 #include "screens/BackgroundManager.h"
 #include "screens/CamAspect.h"
 #include "screens/LevelMapManager.h"
+#include "screens/PanelCloser.h"
 #include "screens/Tutorial.h"
 #include "screens/UIManager.h"
 #include "upgrades/AdsUpgrade.h"
@@ -513,6 +515,14 @@ void LevelScene::Build(const GameData& data, int levelNumber, ContentTemplates& 
     rate->cooldownTime = level.timers.ratePrompt;
     Bind(hud.ButtonOf("rateButton"), rate, &RateUsPopup::RateUs);
     Bind(hud.ButtonOf("rateLaterButton"), rate, &RateUsPopup::Later);
+
+    // The back key closes the panel on top through its own close button.
+    auto* closer = settings->AddComponent<PanelCloser>();
+    for (auto [panel, close] : {std::pair{"optionsPanel", "optionsCloseButton"}, {"mapPanel", "mapCloseButton"},
+                                {"achievementPanel", "achievementCloseButton"},
+                                {"upgradePanel", "upgradeCloseButton"}, {"ratePanel", "rateLaterButton"},
+                                {"keepShapePanel", "keepShapeCloseButton"}, {"offlinePanel", ""}})
+        if (GameObject* g = hud.Node(panel)) closer->panels.push_back({g, *close ? hud.ButtonOf(close) : nullptr});
 
     // The level map.
     GameObject* mapObject = GameObject::Create("Level map");

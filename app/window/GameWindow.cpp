@@ -67,6 +67,9 @@ struct GameWindow::Impl {
     bool shotAfterQuit = false;
 
     float benchSeconds = -1;
+    bool benchWaiting = false;  // the measurement waits for StartBenchmark
+    double benchFrom = 0;       // elapsed at its start
+    int benchFrames = 0;
     FrameStats stats;
     double firstFrameAt = -1;
 
@@ -357,11 +360,11 @@ bool GameWindow::Frame() {
     if (d.firstFrameAt < 0) d.firstFrameAt = FrameStats::SecondsSinceProcessStart();
 
     const double work = (SDL_GetPerformanceCounter() - workStart) / freq;
-    if (d.benchSeconds >= 0) {
+    if (d.benchSeconds >= 0 && !d.benchWaiting) {
         // The first frames compile shaders and fill caches; they are not what a player sees.
-        if (d.frames > 10) d.stats.Add(work * 1000);
-        if (d.elapsed >= d.benchSeconds) d.quit = true;
-    } else {
+        if (++d.benchFrames > 10) d.stats.Add(work * 1000);
+        if (d.elapsed - d.benchFrom >= d.benchSeconds) d.quit = true;
+    } else if (d.benchSeconds < 0) {
         // Vsync that does not hold the frame rate (some X servers ignore it) is made up for
         // by sleeping out the rest of the frame.
         if (d.vsync && !d.limiter && d.frames == 30) {
@@ -417,14 +420,23 @@ bool GameWindow::SaveScreenshot(const std::string& path, std::string& error) {
     return Screenshot::Save(path, d.drawW, d.drawH, error);
 }
 
+void GameWindow::StartBenchmark() {
+    Impl& d = *_impl;
+    if (d.benchSeconds < 0 || !d.benchWaiting) return;
+    d.benchWaiting = false;
+    d.benchFrom = d.elapsed;
+    std::printf("measuring from %.2f s of play\n", d.elapsed);
+}
+
 void GameWindow::ScreenshotAfter(float seconds, const std::string& path, bool thenQuit) {
     _impl->shotAfter = std::max(seconds, 0.0f);
     _impl->shotAfterPath = path;
     _impl->shotAfterQuit = thenQuit;
 }
 
-void GameWindow::Benchmark(float seconds) {
+void GameWindow::Benchmark(float seconds, bool startNow) {
     _impl->benchSeconds = std::max(seconds, 0.0f);
+    _impl->benchWaiting = !startNow;
     _impl->limiter = false;
     _impl->vsync = false;
     if (_impl->window) SDL_GL_SetSwapInterval(0);

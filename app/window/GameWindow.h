@@ -58,8 +58,10 @@ public:
     bool SaveScreenshot(const std::string& path, std::string& error);
     // After that many seconds of frame time, saves a screenshot and (optionally) quits.
     void ScreenshotAfter(float seconds, const std::string& path, bool thenQuit);
-    // Measures frame times without vsync for that many seconds, then prints the figures and quits.
-    void Benchmark(float seconds);
+    // Measures frame times without vsync for that many seconds, then prints the figures and
+    // quits. The measurement begins at once, or (startNow false) at StartBenchmark.
+    void Benchmark(float seconds, bool startNow = true);
+    void StartBenchmark();
     const FrameStats& frameStats() const;
 
     void ToggleFullscreen();

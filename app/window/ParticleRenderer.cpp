@@ -117,7 +117,9 @@ void ParticleRenderer::Draw(const Camera& camera) {
     Vector3 right = rot * Vector3::right(), up = rot * Vector3::up();
     _program.Set("uRight", right.x, right.y, right.z);
     _program.Set("uUp", up.x, up.y, up.z);
-    gl::Enable(GL_DEPTH_TEST);
+    // Effects are born inside what they decorate (a merge at the centre of the merged shape),
+    // so the meshes must not hide them: they are drawn over the scene, under the HUD.
+    gl::Disable(GL_DEPTH_TEST);
     gl::DepthMask(GL_FALSE);
     gl::Disable(GL_CULL_FACE);
     gl::Enable(GL_BLEND);

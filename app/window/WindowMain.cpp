@@ -84,8 +84,15 @@ int RunWindow(const CommandLine& cl) {
         }
         savePath = *path;
     }
-    // The demo board and the benchmark keep nothing, so they need no save file.
-    const bool demo = cl.windowDemo || cl.benchSeconds.has_value();
+    // The demo board and the benchmark keep nothing, so they need no save file. A benchmark
+    // with a script measures the real game once the script has set it up, on a save file that
+    // must be named (a player's own save is never used for it).
+    const bool benchGame = cl.benchSeconds && !cl.script.empty() && !cl.windowDemo;
+    const bool demo = cl.windowDemo || (cl.benchSeconds.has_value() && !benchGame);
+    if (benchGame && cl.save.empty()) {
+        std::cerr << "rollgold: --window-bench with --script needs --save PATH\n";
+        return 2;
+    }
     const std::string data = DataDirectory(cl.data);
     std::vector<SceneManager::Entry> buildList =
         demo ? std::vector<SceneManager::Entry>{} : GameScenes::BuildList(data);
@@ -146,12 +153,20 @@ int RunWindow(const CommandLine& cl) {
         executor->SetScreenshotHook(
             [&window](const std::string& path, std::string& err) { return window.SaveScreenshot(path, err); });
         // The script runs its due commands before each frame; the window closes when it ends.
-        window.AddFrameHook([&window, &executor](float) {
-            if (!executor->BeforeFrame()) window.RequestQuit(executor->exitCode());
+        window.AddFrameHook([&window, &executor, benchGame, done = false](float) mutable {
+            if (done) return;
+            if (executor->BeforeFrame()) return;
+            // A benchmark's script only sets the game up: the measurement starts where it ends.
+            if (benchGame && executor->exitCode() == 0) {
+                done = true;
+                window.StartBenchmark();
+            } else {
+                window.RequestQuit(executor->exitCode());
+            }
         });
     }
     if (cl.screenshotAfter) window.ScreenshotAfter(*cl.screenshotAfter, cl.screenshotPath, true);
-    if (cl.benchSeconds) window.Benchmark(*cl.benchSeconds);
+    if (cl.benchSeconds) window.Benchmark(*cl.benchSeconds, !benchGame);
     int status = window.Run();
 
     Application::RunQuitHooks();

@@ -1,12 +1,19 @@
-// Checks a screenshot that the windowed game wrote under Xvfb. The CTest test
-// window_screenshot runs the window and then this test with ROLLGOLD_WINDOW_SCREENSHOT set to
-// the picture; in the ordinary suite there is no picture and the test is skipped.
+// Checks the pictures that the windowed game wrote under Xvfb while a script played the
+// tutorial's first step. The CTest test window_screenshot runs the window and then this test
+// with ROLLGOLD_WINDOW_SCREENSHOT (after the shape was bought) and ROLLGOLD_WINDOW_BEFORE
+// (just before) set; in the ordinary suite there are no pictures and the test is skipped.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <set>
 
+#include "platform/camera/Camera.h"
+#include "platform/camera/Screen.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "tests/app/window/PngReader.h"
+#include "tests/content/ContentGame.h"
 
 namespace rg {
 namespace {
@@ -40,12 +47,40 @@ Stats Measure(const test::PngImage& img, Region a) {
     return s;
 }
 
-TEST(WindowScreenshot, ShowsTheBoardUnderTheHud) {
+// Where the first bought shape lands, as a fraction of the screen from the top left: the
+// same game built headless, whose screen has the window's portrait aspect.
+bool FirstSocketOnScreen(double& fx, double& fy) {
+    test::ContentGame game;
+    if (!game.WaitForLevel(1)) return false;
+    GameObject* socket = game.Socket(0);
+    Camera* cam = Camera::main();
+    if (!socket || !cam) return false;
+    const Vector3 p = cam->WorldToScreenPoint(socket->transform()->position());
+    fx = p.x / Screen::width();
+    fy = 1 - p.y / Screen::height();
+    return true;
+}
+
+// Mean difference of the colour channels of two pictures over a region.
+double Difference(const test::PngImage& a, const test::PngImage& b, Region r) {
+    double sum = 0;
+    int n = 0;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x, ++n)
+            for (int c = 0; c < 3; ++c) sum += std::abs(a.At(x, y)[c] - b.At(x, y)[c]);
+    return n ? sum / n : 0;
+}
+
+TEST(WindowScreenshot, ShowsTheGameAndTheBoughtShape) {
     const char* path = std::getenv("ROLLGOLD_WINDOW_SCREENSHOT");
-    if (!path) GTEST_SKIP() << "no window screenshot to check (the window_screenshot test makes one)";
-    test::PngImage img;
+    const char* beforePath = std::getenv("ROLLGOLD_WINDOW_BEFORE");
+    if (!path || !beforePath) GTEST_SKIP() << "no window screenshots to check (the window_screenshot test makes them)";
+    test::PngImage img, before;
     std::string error;
     ASSERT_TRUE(test::ReadPng(path, img, error)) << error;
+    ASSERT_TRUE(test::ReadPng(beforePath, before, error)) << error;
+    ASSERT_EQ(before.width, 540);
+    ASSERT_EQ(before.height, 960);
     // The portrait default, in pixels (Xvfb has no HiDPI scaling).
     ASSERT_EQ(img.width, 540);
     ASSERT_EQ(img.height, 960);
@@ -62,6 +97,17 @@ TEST(WindowScreenshot, ShowsTheBoardUnderTheHud) {
     EXPECT_GT(hud.gold, 300) << "no gold text in the top bar";
     EXPECT_GT(board.colours.size(), 200u) << "the board has too few colours to hold shapes and balls";
     EXPECT_GT(buttons.colours.size(), 50u) << "no purchase buttons";
+
+    // The click bought a shape: its socket changed, while a far corner of the board did not.
+    double fx = 0, fy = 0;
+    ASSERT_TRUE(FirstSocketOnScreen(fx, fy));
+    const int sx = static_cast<int>(fx * img.width), sy = static_cast<int>(fy * img.height);
+    ASSERT_TRUE(sx >= 20 && sx < img.width - 20 && sy >= 20 && sy < img.height - 20) << sx << ", " << sy;
+    const double atSocket = Difference(before, img, {sx - 18, sy - 18, sx + 18, sy + 18});
+    const int ox = img.width - 1 - sx, oy = img.height - 1 - sy;  // the opposite corner of the board
+    const double elsewhere = Difference(before, img, {ox - 18, oy - 18, ox + 18, oy + 18});
+    EXPECT_GT(atSocket, 20) << "the bought shape's socket at " << sx << ", " << sy << " looks unchanged";
+    EXPECT_GT(atSocket, 4 * elsewhere + 5) << "the whole board changed, not the socket";
 }
 
 }  // namespace
