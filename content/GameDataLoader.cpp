@@ -706,14 +706,27 @@ void GameDataLoader::CheckLevel(const DataNode& root, const LevelData& level) {
             effects[p.name].Error("has " + Count(p.effect.size(), "entry", "entries") + "; the price table prices." +
                                   p.name + " has " + Count(p.price.size(), "entry", "entries") +
                                   " and every upgrade level needs its effect");
-    // A new ball falls straight down from the spawn point until it meets a hole.
+    // A new ball falls straight down from the spawn point until it meets a hole, and no kill
+    // zone may stand in its way.
     if (!level.holes.empty() && root["spawnPoint"].exists()) {
-        bool below = false;
+        const Vector2 s = level.spawnPoint;
+        float holeTop = -1e30f;
         for (const HoleData& h : level.holes)
-            below = below || (std::fabs(level.spawnPoint.x - h.at.x) <= h.size.x / 2 && h.at.y < level.spawnPoint.y);
-        if (!below)
+            if (std::fabs(s.x - h.at.x) <= h.size.x / 2 && h.at.y < s.y) holeTop = std::max(holeTop, h.at.y + h.size.y / 2);
+        if (holeTop == -1e30f) {
             root["spawnPoint"].Error("no pipe hole lies straight below it; a new ball falls from here until it "
                                      "meets a hole");
+        } else {
+            for (std::size_t i = 0; i < level.killZones.size(); ++i) {
+                const ZoneData& z = level.killZones[i];
+                const bool across = std::fabs(s.x - z.at.x) <= z.size.x / 2 + 0.2f;
+                const bool between = z.at.y - z.size.y / 2 <= s.y + 0.2f && z.at.y + z.size.y / 2 >= holeTop;
+                if (across && between)
+                    root["spawnPoint"].Error("a new ball falls from here through the kill zone killZones[" +
+                                             std::to_string(i) + "] before it reaches the hole below; it would be "
+                                             "destroyed and made again for ever");
+            }
+        }
     }
 }
 
