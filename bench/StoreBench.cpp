@@ -13,29 +13,13 @@
 
 #include "platform/core/Log.h"
 #include "platform/store/SqliteStore.h"
+#include "bench/support/BenchDir.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A fresh directory for one benchmark's store, removed afterwards.
-class BenchDir {
-public:
-    BenchDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "rollgold-storebench-XXXXXX").string();
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        _path = mkdtemp(buf.data()) ? buf.data() : "/tmp";
-    }
-    ~BenchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(_path, ec);
-    }
-    std::string File(const std::string& name) const { return _path + "/" + name; }
-
-private:
-    std::string _path;
-};
+using rg::bench::BenchDir;
 
 std::vector<std::string> Keys(const char* prefix, int n) {
     std::vector<std::string> keys;

@@ -26,29 +26,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "bench/support/BenchDir.h"
 
 namespace {
 
 using namespace rg;
 
-// A directory for a store file, removed afterwards.
-class BenchDir {
-public:
-    BenchDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "rollgold-achbench-XXXXXX").string();
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        _path = mkdtemp(buf.data()) ? buf.data() : "/tmp";
-    }
-    ~BenchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(_path, ec);
-    }
-    std::string File(const std::string& name) const { return _path + "/" + name; }
-
-private:
-    std::string _path;
-};
+using rg::bench::BenchDir;
 
 GameObject* Child(GameObject* parent, const std::string& name) {
     GameObject* g = parent->isTemplate() ? GameObject::CreateTemplate(name) : GameObject::Create(name);
