@@ -227,6 +227,7 @@ bool GameWindow::Open(const WindowOptions& options, std::string& error) {
         d.Close();
         return false;
     }
+    d.ui->SetShapeLooks(options.shapeLooks);
     if (samples > 0) gl::Enable(GL_MULTISAMPLE);
     d.UpdateSizes();
     SDL_StopTextInput();  // keys only, no text entry

@@ -3,6 +3,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "app/window/IconPainter.h"
 
 namespace rg {
 
@@ -21,6 +24,8 @@ struct WindowOptions {
     // software renderer unless multisampleInSoftware.
     int samples = 4;
     bool multisampleInSoftware = false;
+    // The shape levels' looks, for the HUD's pictures of them.
+    std::vector<IconPainter::ShapeLook> shapeLooks;
 };
 
 // The windowed front end: an SDL2 window with an OpenGL 3.3 core context that steps the

@@ -42,7 +42,7 @@ in vec2 vUV;
 uniform vec4 uShape;
 uniform float uRadius;
 uniform vec4 uColor;
-uniform int uMode;       // 0 rounded rectangle, 1 text coverage, 2 blurred shadow
+uniform int uMode;       // 0 rounded rectangle, 1 text coverage, 2 blurred shadow, 3 picture
 uniform float uSoft;
 uniform vec3 uFill;      // method (0 none, 1 horizontal, 2 vertical, 3 radial), amount, origin
 uniform float uSheen;
@@ -57,6 +57,10 @@ float roundRect(vec2 p, vec2 b, float r) {
 void main() {
     if (uMode == 1) {
         fragColor = vec4(uColor.rgb, uColor.a * texture(uTex, vUV).r);
+        return;
+    }
+    if (uMode == 3) {
+        fragColor = texture(uTex, vUV) * uColor;
         return;
     }
     float d = roundRect(vLocal, uShape.zw, uRadius);
@@ -129,6 +133,8 @@ UiRenderer::SpriteStyle UiRenderer::StyleOf(const std::string& sprite) {
 }
 
 UiRenderer::~UiRenderer() {
+    if (gl::DeleteTextures)
+        for (auto& [key, texture] : _pictures) gl::DeleteTextures(1, &texture);
     if (_vbo && gl::DeleteBuffers) gl::DeleteBuffers(1, &_vbo);
     if (_vao && gl::DeleteVertexArrays) gl::DeleteVertexArrays(1, &_vao);
 }
@@ -219,6 +225,41 @@ void UiRenderer::DrawShadow(Rect r, float radius, float blur, Color color) {
     DrawQuad({r.x - 2 * blur, r.y - 2 * blur, r.width + 4 * blur, r.height + 4 * blur});
 }
 
+void UiRenderer::DrawPicture(const std::string& sprite, Rect r, Color color, float angle, float pivotX,
+                             float pivotY) {
+    if (color.a <= 0.002f || !_icons.Knows(sprite)) return;
+    // Square, centred in the rectangle; painted at the next size up from what the screen shows,
+    // so that it stays sharp and only a few sizes are ever made.
+    float side = std::min(std::fabs(r.width), std::fabs(r.height));
+    if (side <= 0) return;
+    int want = static_cast<int>(std::ceil(side * _pixelsPerUnit));
+    int px = 32;
+    while (px < want && px < 256) px *= 2;
+    const std::string key = sprite + "@" + std::to_string(px);
+    auto it = _pictures.find(key);
+    if (it == _pictures.end()) {
+        std::vector<std::uint8_t> pixels = _icons.Paint(sprite, px);
+        GLuint texture = 0;
+        gl::GenTextures(1, &texture);
+        gl::BindTexture(GL_TEXTURE_2D, texture);
+        gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, px, px, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        it = _pictures.emplace(key, texture).first;
+    }
+    float x = std::min(r.x, r.x + r.width) + (std::fabs(r.width) - side) / 2;
+    float y = std::min(r.y, r.y + r.height) + (std::fabs(r.height) - side) / 2;
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindTexture(GL_TEXTURE_2D, it->second);
+    gl::Uniform1i(_uMode, 3);
+    gl::Uniform4f(_uColor, color.r, color.g, color.b, color.a);
+    gl::Uniform3f(_uRotate, pivotX, pivotY, angle * Mathf::Deg2Rad);
+    DrawQuad({x, y, side, side});
+}
+
 void UiRenderer::DrawText(const std::string& text, Rect rect, float fontSize, bool bold, TextAnchor anchor, Color color,
                           bool shadow) {
     if (!_texts || text.empty() || color.a <= 0.002f || fontSize <= 0) return;
@@ -266,6 +307,12 @@ void UiRenderer::DrawEntry(const WidgetEntry& e, float rootScale) {
         if (auto it = _looks.find(img); it != _looks.end()) {
             if (it->second.disabled) c = Greyed(c);
             c = {c.r * it->second.tint.r, c.g * it->second.tint.g, c.b * it->second.tint.b, c.a * it->second.tint.a};
+        }
+        if (_icons.Knows(img->sprite)) {
+            float angle = g->transform()->eulerAngles().z;
+            Vector2 pv = rt ? rt->pivot() : Vector2{0.5f, 0.5f};
+            DrawPicture(img->sprite, e.rect, c, angle, e.rect.x + pv.x * e.rect.width, e.rect.y + pv.y * e.rect.height);
+            return;
         }
         SpriteStyle st = StyleOf(img->sprite);
         Box b;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/window/GlProgram.h"
+#include "app/window/IconPainter.h"
 #include "app/window/TextCache.h"
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
@@ -69,6 +70,12 @@ public:
     // A text inside a rectangle; fontSize in root units.
     void DrawText(const std::string& text, Rect rect, float fontSize, bool bold, TextAnchor anchor, Color color,
                   bool shadow = true);
+    // A sprite's painted picture, square and centred in the rectangle, tinted by the colour and
+    // turned by angle degrees about the pivot; nothing for a sprite without a picture.
+    void DrawPicture(const std::string& sprite, Rect rect, Color color, float angle = 0, float pivotX = 0,
+                     float pivotY = 0);
+    // The shape levels' looks for their pictures ("shape1" ...).
+    void SetShapeLooks(std::vector<IconPainter::ShapeLook> shapes) { _icons.SetShapes(std::move(shapes)); }
     // Pixels per root unit (1 on the screen).
     float pixelsPerUnit() const { return _pixelsPerUnit; }
 
@@ -80,6 +87,9 @@ private:
     GlProgram _program;
     GLuint _vao = 0, _vbo = 0;
     TextCache* _texts = nullptr;
+    IconPainter _icons;
+    // The pictures made so far, by sprite and pixel size.
+    std::unordered_map<std::string, GLuint> _pictures;
     float _pixelsPerUnit = 1;
     // Per-frame button looks: the tint and whether the button is greyed out.
     struct Look {

@@ -16,6 +16,7 @@
 #include "app/window/GameWindow.h"
 #include "app/window/SdlAudioBackend.h"
 #include "app/window/demo/DemoScene.h"
+#include "content/GameDataLoader.h"
 #include "core/GameManager.h"
 #include "platform/ads/Ads.h"
 #include "platform/ads/SimulatedAds.h"
@@ -58,6 +59,29 @@ SimulatedAds::Policy AdsPolicy(const std::string& name) {
         p.rewardsEarned = false;
     }
     return p;
+}
+// The shape levels' colours and elements, for the HUD's pictures of them (none when the data
+// do not load: the game then does not start either).
+std::vector<IconPainter::ShapeLook> ShapeLooks(const std::string& dataDir) {
+    std::vector<std::string> errors;
+    const GameData data = GameDataLoader::Load(dataDir, errors);
+    std::vector<IconPainter::ShapeLook> looks;
+    if (!errors.empty()) return looks;
+    for (const ShapeData& shape : data.shapes.shapes) {
+        IconPainter::ShapeLook look{shape.color, shape.accent, ""};
+        for (const ElementData& e : shape.elements) {
+            switch (e.kind) {
+                case ElementKind::Pin: look.elements += 'p'; break;
+                case ElementKind::EntryFlap:
+                case ElementKind::ExitFlap: look.elements += 'f'; break;
+                case ElementKind::Corner: look.elements += 'c'; break;
+                case ElementKind::TriangleRoad:
+                case ElementKind::ReverseRoad: look.elements += 'r'; break;
+            }
+        }
+        looks.push_back(std::move(look));
+    }
+    return looks;
 }
 }  // namespace
 
@@ -111,6 +135,7 @@ int RunWindow(const CommandLine& cl) {
     options.height = cl.windowHeight;
     options.fullscreen = cl.fullscreen;
     options.vsync = !cl.benchSeconds;
+    if (!demo) options.shapeLooks = ShapeLooks(data);
     if (!window.Open(options, error)) {
         std::fprintf(stderr,
                      "rollgold: %s\n"
