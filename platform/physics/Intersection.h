@@ -13,13 +13,16 @@ namespace rg::Intersection {
 // scaled parent) cannot be a box: it becomes the box along the first column, with the
 // other axes made square to it and the column lengths as scales.
 WorldBox MakeWorldBox(const Matrix4x4& localToWorld, Vector3 center, Vector3 size);
-// The world shape of a sphere: its radius grows with the largest axis scale of the matrix.
-inline WorldSphere MakeWorldSphere(const Matrix4x4& m, Vector3 center, float radius) {
+// The square of the largest axis scale of a matrix.
+inline float MaxScaleSquared(const Matrix4x4& m) {
     float a = m.GetColumn3(0).sqrMagnitude();
     float b = m.GetColumn3(1).sqrMagnitude();
     float c = m.GetColumn3(2).sqrMagnitude();
-    float sq = a > b ? (a > c ? a : c) : (b > c ? b : c);
-    return {m.MultiplyPoint3x4(center), std::fabs(radius) * std::sqrt(sq)};
+    return a > b ? (a > c ? a : c) : (b > c ? b : c);
+}
+// The world shape of a sphere: its radius grows with the largest axis scale of the matrix.
+inline WorldSphere MakeWorldSphere(const Matrix4x4& m, Vector3 center, float radius) {
+    return {m.MultiplyPoint3x4(center), std::fabs(radius) * std::sqrt(MaxScaleSquared(m))};
 }
 
 Aabb BoundsOf(const WorldBox& b);

@@ -76,7 +76,7 @@ void PhysicsWorld::Unregister(Collider* c) {
     std::uint32_t slot = c->_worldSlot;
     c->_worldSlot = Collider::kNoSlot;
     Entry& e = _entries[slot];
-    if (e.binned) _grid.RemoveStatic(slot, e.range);
+    if (e.binned) _grid.RemoveStatic(slot, e.type == Collider::Type::Sphere, e.range);
     e.binned = false;
     SetLarge(slot, false);
     std::uint32_t last = _active.back();
@@ -146,7 +146,13 @@ void PhysicsWorld::Recompute(std::uint32_t slot, Entry& e, Proxy& p) {
         p.bounds = Intersection::BoundsOf(_boxes[slot]);
     } else {
         e.paramSize = {static_cast<const SphereCollider*>(e.collider)->radius, 0, 0};
-        _spheres[slot] = Intersection::MakeWorldSphere(m, e.paramCenter, e.paramSize.x);
+        // A moving sphere mostly keeps its scale: the square root is taken when it changes.
+        float sq = Intersection::MaxScaleSquared(m);
+        if (sq != e.scaleSquared) {
+            e.scaleSquared = sq;
+            e.scale = std::sqrt(sq);
+        }
+        _spheres[slot] = {m.MultiplyPoint3x4(e.paramCenter), std::fabs(e.paramSize.x) * e.scale};
         p.bounds = Intersection::BoundsOf(_spheres[slot]);
     }
     e.finite = Finite(p.bounds);
@@ -183,7 +189,7 @@ void PhysicsWorld::Refresh(std::uint32_t slot) {
         e.fresh = false;
         flags = (flags & ~Proxy::kTrigger) | (trigger ? Proxy::kTrigger : 0) | Proxy::kDirty;
         if (e.binned) {
-            _grid.RemoveStatic(slot, e.range);
+            _grid.RemoveStatic(slot, e.type == Collider::Type::Sphere, e.range);
             e.binned = false;
         }
         Recompute(slot, e, p);
@@ -193,7 +199,7 @@ void PhysicsWorld::Refresh(std::uint32_t slot) {
     if (!live) {
         // The grid's static lists hold live colliders only.
         if (e.binned) {
-            _grid.RemoveStatic(slot, e.range);
+            _grid.RemoveStatic(slot, e.type == Collider::Type::Sphere, e.range);
             e.binned = false;
         }
         return;
@@ -206,15 +212,19 @@ void PhysicsWorld::Refresh(std::uint32_t slot) {
         _dirtySmall.push_back(slot);
         if (!_bruteForce) AddMoved(slot, e, p);
     } else if (!e.binned && e.largeIndex == kNone && !_bruteForce) {
-        _grid.AddStatic(p, e.range);
+        if (e.type == Collider::Type::Sphere)
+            _grid.AddStatic(p, e.range, _spheres[slot]);
+        else
+            _grid.AddStatic(p, e.range, _boxes[slot]);
         e.binned = true;
     }
 }
 
 void PhysicsWorld::AddMoved(std::uint32_t slot, Entry& e, const Proxy& p) {
     const CellRange& r = e.range;
+    const WorldSphere* sphere = e.type == Collider::Type::Sphere ? &_spheres[slot] : nullptr;
     if (!r.single()) {
-        _grid.AddDynamic(slot, p.bounds, r);
+        _grid.AddDynamic(slot, p.bounds, sphere, r);
         return;
     }
     // A collider that stays in its one cell skips the cell lookup.
@@ -223,7 +233,7 @@ void PhysicsWorld::AddMoved(std::uint32_t slot, Entry& e, const Proxy& p) {
         e.cellEpoch = _grid.epoch();
         for (int k = 0; k < 3; ++k) e.cellLo[k] = r.lo[k];
     }
-    _grid.AddDynamicAt(slot, p.bounds, e.cellIndex);
+    _grid.AddDynamicAt(slot, p.bounds, sphere, e.cellIndex);
 }
 
 // ---- pairs -----------------------------------------------------------------------------
@@ -255,17 +265,17 @@ Contact PhysicsWorld::ContactOf(std::uint32_t a, std::uint32_t b) const {
     return c;
 }
 
-void PhysicsWorld::Consider(const Proxy& a, const Proxy& b) {
+void PhysicsWorld::Consider(const Proxy& a, const Proxy& b, bool overlapping) {
     if (!(a.flags & b.flags & Proxy::kLive) || a.object == b.object) return;
     Kind kind = KindOf(a.flags, b.flags);
-    if (kind == Kind::None || !Overlap(a, b)) return;
+    if (kind == Kind::None || !(overlapping || Overlap(a, b))) return;
     Found(a.id, b.id, kind);
 }
 
 void PhysicsWorld::TestPair(std::uint32_t a, std::uint32_t b) {
     const Proxy& pa = _proxies[a];
     const Proxy& pb = _proxies[b];
-    if (pa.bounds.Overlaps(pb.bounds)) Consider(pa, pb);
+    if (pa.bounds.Overlaps(pb.bounds)) Consider(pa, pb, false);
 }
 
 void PhysicsWorld::Found(std::uint32_t a, std::uint32_t b, Kind kind) {
@@ -308,23 +318,48 @@ void PhysicsWorld::Detect() {
     }
     // Cell by cell: each moved collider against the cell's static ones and against the
     // other moved ones there. A pair that shares several cells is tested only in the cell
-    // holding the low corner of the overlap of their cell ranges.
+    // holding the low corner of the overlap of their cell ranges. A moved sphere is tested
+    // exactly against the spheres and boxes of the cell; a moved box meets the bounds first
+    // and so takes every pair of a box and a moved sphere.
     for (std::uint32_t index : _grid.touchedCells()) {
         const UniformGrid::Cell& cell = _grid.cellAt(index);
         auto owns = [&](const Proxy& a, const Proxy& b) {
             return std::max(a.lo[0], b.lo[0]) == cell.coord[0] && std::max(a.lo[1], b.lo[1]) == cell.coord[1] &&
                    std::max(a.lo[2], b.lo[2]) == cell.coord[2];
         };
-        const std::vector<Proxy>& statics = cell.statics;
-        const std::vector<std::uint32_t>& moved = cell.dynamics;
-        for (std::size_t i = 0; i < moved.size(); ++i) {
-            const Proxy& a = _proxies[moved[i]];
-            cell.staticBounds.ForEachOverlap(a.bounds, 0, [&](std::size_t k) {
-                if (owns(a, statics[k])) Consider(a, statics[k]);
+        const std::vector<Proxy>& boxes = cell.staticBoxes.items;
+        const std::vector<Proxy>& spheres = cell.staticSpheres.items;
+        const std::vector<std::uint32_t>& movedSpheres = cell.dynamicSpheres;
+        const std::vector<std::uint32_t>& movedBoxes = cell.dynamicBoxes;
+        for (std::size_t i = 0; i < movedSpheres.size(); ++i) {
+            const Proxy& a = _proxies[movedSpheres[i]];
+            const WorldSphere& s = _spheres[movedSpheres[i]];
+            cell.staticBoxes.shapes.ForEachOverlap(s, 0, [&](std::size_t k) {
+                if (owns(a, boxes[k])) Consider(a, boxes[k], true);
             });
-            cell.dynamicBounds.ForEachOverlap(a.bounds, i + 1, [&](std::size_t k) {
-                const Proxy& b = _proxies[moved[k]];
-                if (owns(a, b)) Consider(a, b);
+            cell.staticSpheres.shapes.ForEachOverlap(s, 0, [&](std::size_t k) {
+                if (owns(a, spheres[k])) Consider(a, spheres[k], true);
+            });
+            cell.dynamicSphereShapes.ForEachOverlap(s, i + 1, [&](std::size_t k) {
+                const Proxy& b = _proxies[movedSpheres[k]];
+                if (owns(a, b)) Consider(a, b, true);
+            });
+        }
+        for (std::size_t i = 0; i < movedBoxes.size(); ++i) {
+            const Proxy& a = _proxies[movedBoxes[i]];
+            cell.staticBoxes.bounds.ForEachOverlap(a.bounds, 0, [&](std::size_t k) {
+                if (owns(a, boxes[k])) Consider(a, boxes[k], false);
+            });
+            cell.staticSpheres.bounds.ForEachOverlap(a.bounds, 0, [&](std::size_t k) {
+                if (owns(a, spheres[k])) Consider(a, spheres[k], false);
+            });
+            cell.dynamicBoxBounds.ForEachOverlap(a.bounds, i + 1, [&](std::size_t k) {
+                const Proxy& b = _proxies[movedBoxes[k]];
+                if (owns(a, b)) Consider(a, b, false);
+            });
+            cell.dynamicSphereBounds.ForEachOverlap(a.bounds, 0, [&](std::size_t k) {
+                const Proxy& b = _proxies[movedSpheres[k]];
+                if (owns(a, b)) Consider(a, b, false);
             });
         }
     }

@@ -82,7 +82,9 @@ private:
         bool binned = false;  // in the grid's static lists, over `range`
         bool warned = false;
         Vector3 paramCenter;
-        Vector3 paramSize;  // box size; x holds a sphere's radius
+        Vector3 paramSize;        // box size; x holds a sphere's radius
+        float scaleSquared = -1;  // a sphere's largest axis scale squared, and that scale
+        float scale = 0;
         CellRange range;
         std::uint32_t cellIndex = kNone;  // the grid cell at cellLo, valid at cellEpoch
         std::uint32_t cellEpoch = kNone;
@@ -111,8 +113,9 @@ private:
     void SetLarge(std::uint32_t slot, bool large);
     bool Large(std::uint32_t slot) const { return _entries[slot].largeIndex != kNone; }
     void Detect();
-    // A candidate pair whose bounds overlap: the exact test, then the pair's state.
-    void Consider(const Proxy& a, const Proxy& b);
+    // A candidate pair whose bounds overlap: the exact test (unless it is known to pass),
+    // then the pair's state.
+    void Consider(const Proxy& a, const Proxy& b, bool overlapping);
     void TestPair(std::uint32_t a, std::uint32_t b);
     void Found(std::uint32_t a, std::uint32_t b, Kind kind);
     void Sweep();

@@ -45,9 +45,9 @@ void UniformGrid::DropEmptyCells() {
     // Looked at only when the table has doubled since the last look.
     if (_cells.size() < _nextCompaction) return;
     std::size_t used = 0;
-    for (const Cell& c : _cells) used += !c.statics.empty();
+    for (const Cell& c : _cells) used += !c.empty();
     if (used * 4 <= _cells.size()) {
-        std::erase_if(_cells, [](const Cell& c) { return c.statics.empty(); });
+        std::erase_if(_cells, [](const Cell& c) { return c.empty(); });
         ++_epoch;
         std::size_t buckets = 64;
         while (buckets < _cells.size() * 2 + 2) buckets *= 2;
@@ -86,30 +86,49 @@ std::uint32_t UniformGrid::FindOrAdd(std::int32_t x, std::int32_t y, std::int32_
     return index;
 }
 
-void UniformGrid::AddStatic(const Item& item, const CellRange& r) {
+template <class Shapes, class Shape>
+void UniformGrid::Add(Statics<Shapes> Cell::*list, const Item& item, const CellRange& r, const Shape& shape) {
     for (std::int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
         for (std::int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
             for (std::int32_t z = r.lo[2]; z <= r.hi[2]; ++z) {
-                Cell& cell = _cells[FindOrAdd(x, y, z)];
-                cell.statics.push_back(item);
-                cell.staticBounds.Add(item.bounds);
+                Statics<Shapes>& s = _cells[FindOrAdd(x, y, z)].*list;
+                s.items.push_back(item);
+                s.bounds.Add(item.bounds);
+                s.shapes.Add(shape);
             }
 }
 
-void UniformGrid::RemoveStatic(std::uint32_t id, const CellRange& r) {
+template <class Shapes>
+void UniformGrid::Remove(Statics<Shapes> Cell::*list, std::uint32_t id, const CellRange& r) {
     for (std::int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
         for (std::int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
             for (std::int32_t z = r.lo[2]; z <= r.hi[2]; ++z)
                 if (Cell* c = Find(x, y, z)) {
-                    auto it = std::find_if(c->statics.begin(), c->statics.end(),
-                                           [&](const Item& item) { return item.id == id; });
-                    if (it != c->statics.end()) {
-                        *it = c->statics.back();
-                        c->statics.pop_back();
-                        c->staticBounds.Clear();
-                        for (const Item& item : c->statics) c->staticBounds.Add(item.bounds);
-                    }
+                    Statics<Shapes>& s = c->*list;
+                    auto it =
+                        std::find_if(s.items.begin(), s.items.end(), [&](const Item& item) { return item.id == id; });
+                    if (it == s.items.end()) continue;
+                    auto i = static_cast<std::size_t>(it - s.items.begin());
+                    *it = s.items.back();
+                    s.items.pop_back();
+                    s.bounds.RemoveAt(i);
+                    s.shapes.RemoveAt(i);
                 }
+}
+
+void UniformGrid::AddStatic(const Item& item, const CellRange& r, const WorldBox& box) {
+    Add(&Cell::staticBoxes, item, r, box);
+}
+
+void UniformGrid::AddStatic(const Item& item, const CellRange& r, const WorldSphere& sphere) {
+    Add(&Cell::staticSpheres, item, r, sphere);
+}
+
+void UniformGrid::RemoveStatic(std::uint32_t id, bool sphere, const CellRange& r) {
+    if (sphere)
+        Remove(&Cell::staticSpheres, id, r);
+    else
+        Remove(&Cell::staticBoxes, id, r);
 }
 
 void UniformGrid::BeginStep() {
@@ -118,10 +137,10 @@ void UniformGrid::BeginStep() {
     DropEmptyCells();
 }
 
-void UniformGrid::AddDynamic(std::uint32_t id, const Aabb& bounds, const CellRange& r) {
+void UniformGrid::AddDynamic(std::uint32_t id, const Aabb& bounds, const WorldSphere* sphere, const CellRange& r) {
     for (std::int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
         for (std::int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
-            for (std::int32_t z = r.lo[2]; z <= r.hi[2]; ++z) AddDynamicAt(id, bounds, FindOrAdd(x, y, z));
+            for (std::int32_t z = r.lo[2]; z <= r.hi[2]; ++z) AddDynamicAt(id, bounds, sphere, FindOrAdd(x, y, z));
 }
 
 }  // namespace rg

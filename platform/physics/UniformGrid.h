@@ -33,14 +33,27 @@ struct CellRange {
 class UniformGrid {
 public:
     using Item = BroadPhaseProxy;
+    // A cell's items of one shape: for a moving box their bounds are tested first, a moving
+    // sphere is tested exactly against their shapes.
+    template <class Shapes>
+    struct Statics {
+        std::vector<Item> items;
+        BoundsBatch bounds;  // of `items`, in the same order
+        Shapes shapes;       // likewise
+    };
     struct Cell {
         std::uint64_t key = 0;
         std::int32_t coord[3] = {0, 0, 0};
-        std::uint32_t dynamicStamp = 0;  // `dynamics` belongs to the step of this stamp
-        std::vector<Item> statics;
-        BoundsBatch staticBounds;             // of `statics`, in the same order
-        std::vector<std::uint32_t> dynamics;  // ids
-        BoundsBatch dynamicBounds;            // of `dynamics`, in the same order
+        std::uint32_t dynamicStamp = 0;  // the dynamic lists belong to the step of this stamp
+        Statics<BoxBatch> staticBoxes;
+        Statics<SphereBatch> staticSpheres;
+        std::vector<std::uint32_t> dynamicBoxes;  // ids
+        BoundsBatch dynamicBoxBounds;             // of `dynamicBoxes`, in the same order
+        std::vector<std::uint32_t> dynamicSpheres;
+        BoundsBatch dynamicSphereBounds;
+        SphereBatch dynamicSphereShapes;
+
+        bool empty() const { return staticBoxes.items.empty() && staticSpheres.items.empty(); }
     };
 
     explicit UniformGrid(float cellSize = 1.0f);
@@ -58,24 +71,34 @@ public:
         }
     }
 
-    void AddStatic(const Item& item, const CellRange& range);
-    void RemoveStatic(std::uint32_t id, const CellRange& range);
+    void AddStatic(const Item& item, const CellRange& range, const WorldBox& box);
+    void AddStatic(const Item& item, const CellRange& range, const WorldSphere& sphere);
+    void RemoveStatic(std::uint32_t id, bool sphere, const CellRange& range);
 
-    // One step's dynamic items: BeginStep, then AddDynamic for each, then read the
-    // touched cells.
+    // One step's dynamic items: BeginStep, then AddDynamic for each (with its shape if it is
+    // a sphere), then read the touched cells.
     void BeginStep();
-    void AddDynamic(std::uint32_t id, const Aabb& bounds, const CellRange& range);
+    void AddDynamic(std::uint32_t id, const Aabb& bounds, const WorldSphere* sphere, const CellRange& range);
     // The same for an id in one cell whose index was looked up before (see CellIndex).
-    void AddDynamicAt(std::uint32_t id, const Aabb& bounds, std::uint32_t cellIndex) {
+    void AddDynamicAt(std::uint32_t id, const Aabb& bounds, const WorldSphere* sphere, std::uint32_t cellIndex) {
         Cell& cell = _cells[cellIndex];
         if (cell.dynamicStamp != _stamp) {
             cell.dynamicStamp = _stamp;
-            cell.dynamics.clear();
-            cell.dynamicBounds.Clear();
+            cell.dynamicBoxes.clear();
+            cell.dynamicBoxBounds.Clear();
+            cell.dynamicSpheres.clear();
+            cell.dynamicSphereBounds.Clear();
+            cell.dynamicSphereShapes.Clear();
             _touched.push_back(cellIndex);
         }
-        cell.dynamics.push_back(id);
-        cell.dynamicBounds.Add(bounds);
+        if (sphere) {
+            cell.dynamicSpheres.push_back(id);
+            cell.dynamicSphereBounds.Add(bounds);
+            cell.dynamicSphereShapes.Add(*sphere);
+        } else {
+            cell.dynamicBoxes.push_back(id);
+            cell.dynamicBoxBounds.Add(bounds);
+        }
     }
     // The index of the cell at a range's low corner, valid while epoch() is unchanged.
     std::uint32_t CellIndex(const CellRange& range) { return FindOrAdd(range.lo[0], range.lo[1], range.lo[2]); }
@@ -109,6 +132,10 @@ private:
     // Moves other cells when the table grows: keep indices, not references, across it.
     std::uint32_t FindOrAdd(std::int32_t x, std::int32_t y, std::int32_t z);
     void Rehash(std::size_t buckets);
+    template <class Shapes, class Shape>
+    void Add(Statics<Shapes> Cell::*list, const Item& item, const CellRange& r, const Shape& shape);
+    template <class Shapes>
+    void Remove(Statics<Shapes> Cell::*list, std::uint32_t id, const CellRange& r);
     void DropEmptyCells();
 
     float _cellSize = 1.0f;
