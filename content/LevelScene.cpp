@@ -142,10 +142,22 @@ GameObject* TutorialHand() {
     GameObject* hand = GameObject::Create("Tutorial hand");
     GameObject* graphic = At("Hand", {}, hand);
     graphic->transform()->SetLocalPosition({0, 0, -1.6f});
-    MeshAt("Finger", {}, MeshShape::Cylinder(0.09f, 0.5f), TemplateParts::Mat({1, 0.86f, 0.72f, 1}, 0.2f), graphic)
-        ->transform()->SetLocalPosition({0.12f, -0.28f, 0});
-    MeshAt("Palm", {}, MeshShape::Box({0.36f, 0.34f, 0.16f}), TemplateParts::Mat({1, 0.86f, 0.72f, 1}, 0.2f), graphic)
-        ->transform()->SetLocalPosition({0.22f, -0.62f, 0});
+    // A pointing hand: the index finger's tip is the object's origin, the palm below it with
+    // three fingers curled in, the thumb along its side and a sleeve cuff at the wrist.
+    const Material skin = TemplateParts::Mat({1, 0.86f, 0.72f, 1}, 0.2f);
+    const Material sleeve = TemplateParts::Mat({0.3f, 0.55f, 0.95f, 1}, 0.1f);
+    auto part = [&](const char* name, MeshShape shape, const Material& material, Vector3 at, float turn = 0) {
+        GameObject* g = MeshAt(name, {}, shape, material, graphic);
+        g->transform()->SetLocalPosition(at);
+        g->transform()->SetLocalEulerAngles({0, 0, turn});
+    };
+    part("Fingertip", MeshShape::Sphere(0.085f), skin, {0.12f, -0.06f, 0});
+    part("Finger", MeshShape::Cylinder(0.085f, 0.42f), skin, {0.12f, -0.27f, 0});
+    for (int i = 0; i < 3; ++i)
+        part("Knuckle", MeshShape::Sphere(0.08f), skin, {0.25f + 0.11f * i, -0.46f - 0.015f * i, -0.02f});
+    part("Palm", MeshShape::Box({0.42f, 0.3f, 0.18f}), skin, {0.27f, -0.62f, 0});
+    part("Thumb", MeshShape::Cylinder(0.075f, 0.3f), skin, {0.02f, -0.58f, -0.02f}, -40);
+    part("Cuff", MeshShape::Box({0.46f, 0.12f, 0.2f}), sleeve, {0.27f, -0.82f, 0});
     GameObject* touch = At("Touch circle", {}, hand);
     touch->transform()->SetLocalPosition({0, 0, -1.55f});
     touch->AddComponent<MeshRenderer>(MeshShape::Cylinder(0.28f, 0.02f), TemplateParts::Mat({1, 1, 1, 0.5f}, 0.5f));

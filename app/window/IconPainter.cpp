@@ -152,6 +152,26 @@ void PaintIncome(Canvas& c) {
            Color::white());
 }
 
+// A hand pointing up, the tip of its finger near the top left, outlined so that it reads on
+// any background.
+void PaintHand(Canvas& c) {
+    struct Part {
+        float x0, y0, x1, y1, r;
+    };
+    const Part skin[] = {
+        {0.29f, 0.42f, 0.43f, 0.97f, 0.07f},  // the index finger
+        {0.43f, 0.34f, 0.57f, 0.62f, 0.065f}, {0.56f, 0.32f, 0.69f, 0.58f, 0.06f}, {0.68f, 0.3f, 0.8f, 0.54f, 0.06f},
+        {0.26f, 0.1f, 0.8f, 0.5f, 0.13f},   // the palm
+        {0.12f, 0.2f, 0.32f, 0.44f, 0.09f},  // the thumb
+    };
+    const float line = 0.035f;
+    for (const Part& p : skin)
+        c.Fill(RoundRect(p.x0 - line, p.y0 - line, p.x1 + line, p.y1 + line, p.r + line), Color{0.2f, 0.12f, 0.1f, 0.9f});
+    c.Fill(RoundRect(0.26f, 0.0f, 0.8f, 0.14f, 0.03f), Color{0.3f, 0.55f, 0.95f, 1});
+    for (const Part& p : skin)
+        c.Fill(RoundRect(p.x0, p.y0, p.x1, p.y1, p.r), Vertical(Color{1, 0.9f, 0.78f, 1}, Color{0.96f, 0.78f, 0.62f, 1}, 1, 0));
+}
+
 // The tile of a shape with its row of track elements.
 void PaintShape(Canvas& c, const IconPainter::ShapeLook& look) {
     Color top = Scaled(look.color, 1.12f), bottom = Scaled(look.color, 0.9f);
@@ -197,7 +217,8 @@ int IconPainter::ShapeIndex(const std::string& sprite) const {
 }
 
 bool IconPainter::Knows(const std::string& sprite) const {
-    return sprite == "coin" || sprite == "ball" || sprite == "cup" || sprite == "income" || ShapeIndex(sprite) >= 0;
+    return sprite == "coin" || sprite == "ball" || sprite == "cup" || sprite == "income" || sprite == "hand" ||
+           ShapeIndex(sprite) >= 0;
 }
 
 std::vector<std::uint8_t> IconPainter::Paint(const std::string& sprite, int size) const {
@@ -211,6 +232,8 @@ std::vector<std::uint8_t> IconPainter::Paint(const std::string& sprite, int size
         PaintCup(c);
     else if (sprite == "income")
         PaintIncome(c);
+    else if (sprite == "hand")
+        PaintHand(c);
     else
         PaintShape(c, _shapes[static_cast<std::size_t>(ShapeIndex(sprite))]);
     return c.Bytes();
