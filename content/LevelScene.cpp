@@ -135,6 +135,29 @@ void PipeRun(GameObject* parent, Vector2 a, Vector2 b, const Material& m) {
            vertical ? Vector3::zero() : Vector3{0, 0, 90});
 }
 
+// A row of a panel that this game variant does not show leaves no gap: the widgets below it
+// move up by the row's own step (its distance to the nearest widget above it) and the panel
+// shortens by as much.
+void CloseUp(GameObject* row) {
+    GameObject* panel = row->ParentObject();
+    auto* rowRect = row->GetComponent<RectTransform>();
+    auto* panelRect = panel ? panel->GetComponent<RectTransform>() : nullptr;
+    if (!rowRect || !panelRect) return;
+    const float y = rowRect->anchoredPosition().y;
+    std::vector<RectTransform*> below;
+    float step = 0;
+    for (int i = 0; i < panel->ChildCount(); ++i) {
+        auto* r = panel->ChildObject(i)->GetComponent<RectTransform>();
+        if (!r || r == rowRect) continue;
+        const float ry = r->anchoredPosition().y;
+        if (ry < y) below.push_back(r);
+        else if (step == 0 || ry - y < step) step = ry - y;
+    }
+    if (step <= 0) return;
+    for (RectTransform* r : below) r->SetAnchoredPosition(r->anchoredPosition() + Vector2{0, step});
+    panelRect->SetSizeDelta(panelRect->sizeDelta() - Vector2{0, step});
+}
+
 // The world-space hand of the tutorial: child 0 the hand (it turns to press), child 1 the
 // touch circle. Its object stands behind the board (the tutorial puts it there); its parts
 // are drawn in front.
@@ -446,8 +469,15 @@ void LevelScene::Build(const GameData& data, int levelNumber, ContentTemplates& 
     ui->x2IncomeButton = hud.ButtonOf("x2IncomeButton");
     ui->x2SpeedButton = hud.ButtonOf("x2SpeedButton");
     // Only the game variant that has an upgrade shows its row.
-    if (GameObject* row = hud.Node("ballSpeedRow")) row->SetActive(GameManager::gameVersion == GameVersion::Version2);
-    if (GameObject* row = hud.Node("tapSpeedRow")) row->SetActive(GameManager::gameVersion == GameVersion::Version3);
+    // The variant rows, the lower one first, so that each closes up over what is shown below it.
+    const std::pair<const char*, GameVersion> variantRows[] = {{"tapSpeedRow", GameVersion::Version3},
+                                                              {"ballSpeedRow", GameVersion::Version2}};
+    for (const auto& [role, version] : variantRows) {
+        GameObject* row = hud.Node(role);
+        if (!row) continue;
+        row->SetActive(GameManager::gameVersion == version);
+        if (!row->activeSelf()) CloseUp(row);
+    }
     if (GameObject* x2 = hud.Node("x2SpeedButton"))
         x2->SetActive(GameManager::gameVersion == GameVersion::Version2 ||
                       GameManager::gameVersion == GameVersion::Version3);
