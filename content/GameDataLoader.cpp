@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kMinShapeLevels = 2;
 constexpr int kMinBallTemplates = 2;
+constexpr int kMaxBoardSide = 64;  // sockets along a side of the board
 
 std::string Count(std::size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -521,12 +522,12 @@ void GameDataLoader::ReadLevel(const nlohmann::json& j, const std::string& file,
     if (board.RequireObject()) {
         board.CheckKeys({"columns", "rows", "cellSize", "origin", "socketScale", "socketDepth", "socketOrder"});
         const DataNode columns = board["columns"], rows = board["rows"];
-        out.board.columns = columns.Int(1, 64);
-        out.board.rows = rows.Int(1, 64);
+        out.board.columns = columns.Int(1, kMaxBoardSide);
+        out.board.rows = rows.Int(1, kMaxBoardSide);
         // A board size already reported gives no range to hold the sockets to: each would be
         // reported again.
-        const int lastColumn = report.Reported(file, columns.path()) ? 63 : out.board.columns - 1;
-        const int lastRow = report.Reported(file, rows.path()) ? 63 : out.board.rows - 1;
+        const int lastColumn = report.Reported(file, columns.path()) ? kMaxBoardSide - 1 : out.board.columns - 1;
+        const int lastRow = report.Reported(file, rows.path()) ? kMaxBoardSide - 1 : out.board.rows - 1;
         out.board.cellSize = static_cast<float>(board["cellSize"].Number(0.1, 10));
         out.board.origin = board["origin"].Point();
         out.board.socketScale = static_cast<float>(board["socketScale"].Number(0.01, 10));
