@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "app/CheckDataCommand.h"
 #include "app/CommandLine.h"
 #include "app/GameScenes.h"
 #include "app/HeadlessRunner.h"
 #include "app/Simulator.h"
 #include "app/window/WindowMain.h"
-#include "content/GameContent.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -28,13 +28,7 @@ int main(int argc, char** argv) {
         std::printf("rollgold %s\n", ROLLGOLD_VERSION);
         return 0;
     }
-    if (cl->checkData) {
-        std::vector<std::string> problems;
-        const bool good = rg::GameContent::CheckData(cl->data, problems);
-        for (const std::string& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
-        if (good) std::printf("rollgold: the data is good\n");
-        return good ? 0 : 1;
-    }
+    if (cl->checkData) return rg::CheckDataCommand::Run(cl->data, std::cout, std::cerr);
     if (cl->simulate || cl->headless) {
         std::vector<std::string> problems;
         auto buildList = rg::GameScenes::BuildList(cl->data, problems);

@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kMinShapeLevels = 2;
 constexpr int kMinBallTemplates = 2;
+constexpr int kMaxBoardSide = 64;  // sockets along a side of the board
 
 std::string Count(std::size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -160,7 +161,7 @@ GameData GameDataLoader::Load(const std::string& dataDir, std::vector<std::strin
     const DataNode levels = root["levels"];
     if (levels.RequireArray(1)) {
         for (std::size_t i = 0; i < levels.size(); ++i) levelFiles.push_back(levels[i].String());
-        if (static_cast<int>(levels.size()) != data.maxLevel)
+        if (static_cast<int>(levels.size()) != data.maxLevel && !report.Reported(gameFile, "maxLevel"))
             levels.Error("has " + Count(levels.size(), "entry", "entries") + "; maxLevel is " +
                          std::to_string(data.maxLevel) + " and every level needs its scene file");
     }
@@ -337,7 +338,8 @@ void GameDataLoader::ReadSounds(const nlohmann::json& j, const std::string& file
             clip.sound = SoundOf(c["sound"]);
             clip.clip = c["clip"].String();
             clip.length = static_cast<float>(c["length"].Number(0.01, 600));
-            if (!seen.insert(static_cast<int>(clip.sound)).second)
+            // A sound already reported stands for none: it cannot be listed twice.
+            if (!report.Reported(file, c["sound"].path()) && !seen.insert(static_cast<int>(clip.sound)).second)
                 c["sound"].Error(std::string("is listed twice; the first entry of ") +
                                  SoundManager::NameOf(clip.sound) + " would always win");
             out.clips.push_back(clip);
@@ -447,7 +449,10 @@ void GameDataLoader::ReadHud(const nlohmann::json& j, const std::string& file, D
         tree.Error("missing; expected the HUD's widget tree");
         return;
     }
+    const int before = report.count();
     ReadWidget(tree, out.root, 0);
+    // A tree that could not be read whole would report the roles of every node it lost.
+    if (report.count() != before) return;
 
     // Every role is taken by as many nodes as it needs, and each node carries what its role needs.
     std::vector<RoleUse> uses;
@@ -516,8 +521,13 @@ void GameDataLoader::ReadLevel(const nlohmann::json& j, const std::string& file,
     const DataNode board = root["board"];
     if (board.RequireObject()) {
         board.CheckKeys({"columns", "rows", "cellSize", "origin", "socketScale", "socketDepth", "socketOrder"});
-        out.board.columns = board["columns"].Int(1, 64);
-        out.board.rows = board["rows"].Int(1, 64);
+        const DataNode columns = board["columns"], rows = board["rows"];
+        out.board.columns = columns.Int(1, kMaxBoardSide);
+        out.board.rows = rows.Int(1, kMaxBoardSide);
+        // A board size already reported gives no range to hold the sockets to: each would be
+        // reported again.
+        const int lastColumn = report.Reported(file, columns.path()) ? kMaxBoardSide - 1 : out.board.columns - 1;
+        const int lastRow = report.Reported(file, rows.path()) ? kMaxBoardSide - 1 : out.board.rows - 1;
         out.board.cellSize = static_cast<float>(board["cellSize"].Number(0.1, 10));
         out.board.origin = board["origin"].Point();
         out.board.socketScale = static_cast<float>(board["socketScale"].Number(0.01, 10));
@@ -529,8 +539,8 @@ void GameDataLoader::ReadLevel(const nlohmann::json& j, const std::string& file,
                 const DataNode cell = order[i];
                 CellData c;
                 if (cell.RequireArray(2, 2)) {
-                    c.column = cell[0].Int(0, out.board.columns - 1);
-                    c.row = cell[1].Int(0, out.board.rows - 1);
+                    c.column = cell[0].Int(0, lastColumn);
+                    c.row = cell[1].Int(0, lastRow);
                     if (!seen.insert({c.column, c.row}).second)
                         cell.Error("socket X:" + std::to_string(c.column) + " Y:" + std::to_string(c.row) +
                                    " is listed twice; each socket has one place in the order");

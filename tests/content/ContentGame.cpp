@@ -29,7 +29,7 @@ SimulatedAds::Policy Instant() {
 }
 }  // namespace
 
-ContentGame::ContentGame(const std::string& dataDir) : ads(Instant()) {
+ContentGame::ContentGame(const std::string& dataDir, const std::function<void()>& save) : ads(Instant()) {
     Engine::Get().Reset();
     Input::Reset();
     EventSystem::Reset();
@@ -38,6 +38,7 @@ ContentGame::ContentGame(const std::string& dataDir) : ads(Instant()) {
     GameManager::ResetProcessState();
     PlayerPrefs::SetStore(&store);
     PlayerPrefs::DeleteAll();
+    if (save) save();
     Ads::Set(&ads);
     auto list = GameContent::BuildList(dataDir, _errors);
     _sceneCount = static_cast<int>(list.size());

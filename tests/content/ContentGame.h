@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,20 +18,22 @@ class ObjectManager;
 namespace rg::test {
 
 // The real game built from a data folder (the shipped one by default) on a memory store, with
-// advertisements that complete at once. It starts at scene 0 as a fresh install does; the
-// helpers step frames of 1/60 s and drive the game through its buttons and drags.
+// advertisements that complete at once. It starts at scene 0 on a fresh install, or on the
+// save that `save` writes into the emptied store first (stored keys as the scenario scripts
+// set them); the helpers step frames of 1/60 s and drive the game through its buttons and
+// drags.
 class ContentGame {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    explicit ContentGame(const std::string& dataDir = "");
+    explicit ContentGame(const std::string& dataDir = "", const std::function<void()>& save = {});
     ~ContentGame();
     ContentGame(const ContentGame&) = delete;
     ContentGame& operator=(const ContentGame&) = delete;
 
     // The build list's problems (empty when the data is good).
     const std::vector<std::string>& errors() const { return _errors; }
-    bool ok() const { return _errors.empty() && !_sceneCount == 0; }
+    bool ok() const { return _errors.empty() && _sceneCount != 0; }
     int sceneCount() const { return _sceneCount; }
 
     void Frames(int n);
