@@ -569,7 +569,13 @@ void LevelScene::Build(const GameData& data, int levelNumber, ContentTemplates& 
     // The level map.
     GameObject* mapObject = GameObject::Create("Level map");
     auto* map = mapObject->AddComponent<LevelMapManager>();
-    for (GameObject* b : hud.roles["levelButton"]) map->levelBtns.emplace_back(b->GetComponent<Button>());
+    // The map opens the levels the player has unlocked; the scene opens only the first, which
+    // every player has (no level is stored as unlocked before the first purchase).
+    for (GameObject* b : hud.roles["levelButton"]) {
+        auto* button = b->GetComponent<Button>();
+        if (button) button->SetInteractable(map->levelBtns.empty());
+        map->levelBtns.emplace_back(button);
+    }
     Bind(hud.ButtonOf("mapPlayButton"), map, &LevelMapManager::StartLevel);
 
     // Achievements: the manager and its listeners, the panel with its row template, the markers.

@@ -152,6 +152,28 @@ void PaintIncome(Canvas& c) {
            Color::white());
 }
 
+// A five-pointed star, lit from the top, in light greys for the image's colour to tint.
+void PaintStar(Canvas& c) {
+    const float cx = 0.5f, cy = 0.47f, outer = 0.47f, inner = 0.2f;
+    float px[10], py[10];
+    for (int i = 0; i < 10; ++i) {
+        const float a = 1.5707963f + i * 0.6283185f, r = i % 2 ? inner : outer;
+        px[i] = cx + r * std::cos(a);
+        py[i] = cy + r * std::sin(a);
+    }
+    // Each point is the triangle of its tip and the two inner corners beside it; the middle
+    // is the fan of the inner corners about the centre.
+    const Canvas::Inside star = [=](float x, float y) {
+        for (int i = 0; i < 10; i += 2) {
+            const int l = (i + 9) % 10, r = (i + 1) % 10;
+            if (Triangle(px[i], py[i], px[l], py[l], px[r], py[r])(x, y)) return true;
+            if (Triangle(cx, cy, px[l], py[l], px[r], py[r])(x, y)) return true;
+        }
+        return false;
+    };
+    c.Fill(star, Vertical(Color{1, 1, 1, 1}, Color{0.78f, 0.78f, 0.78f, 1}, 0.95f, 0.05f));
+}
+
 // A hand pointing up, the tip of its finger near the top left, outlined so that it reads on
 // any background.
 void PaintHand(Canvas& c) {
@@ -218,6 +240,7 @@ int IconPainter::ShapeIndex(const std::string& sprite) const {
 
 bool IconPainter::Knows(const std::string& sprite) const {
     return sprite == "coin" || sprite == "ball" || sprite == "cup" || sprite == "income" || sprite == "hand" ||
+           sprite == "star" ||
            ShapeIndex(sprite) >= 0;
 }
 
@@ -234,6 +257,8 @@ std::vector<std::uint8_t> IconPainter::Paint(const std::string& sprite, int size
         PaintIncome(c);
     else if (sprite == "hand")
         PaintHand(c);
+    else if (sprite == "star")
+        PaintStar(c);
     else
         PaintShape(c, _shapes[static_cast<std::size_t>(ShapeIndex(sprite))]);
     return c.Bytes();

@@ -48,6 +48,7 @@ uniform vec3 uFill;      // method (0 none, 1 horizontal, 2 vertical, 3 radial),
 uniform float uSheen;
 uniform float uBorder;
 uniform vec4 uBorderColor;
+uniform float uHollow;   // 1: only the border is drawn
 uniform sampler2D uTex;
 out vec4 fragColor;
 float roundRect(vec2 p, vec2 b, float r) {
@@ -79,7 +80,7 @@ void main() {
     c.rgb *= 1.0 + uSheen * (uv.y - 0.5) * 2.0;
     if (uBorder > 0.0) {
         float inside = clamp(0.5 - (d + uBorder) / aa, 0.0, 1.0);
-        c = mix(vec4(uBorderColor.rgb, uBorderColor.a * uColor.a), c, inside);
+        c = mix(vec4(uBorderColor.rgb, uBorderColor.a * uColor.a), vec4(c.rgb, c.a * (1.0 - uHollow)), inside);
     }
     fragColor = vec4(c.rgb, c.a * alpha);
 }
@@ -117,7 +118,12 @@ UiRenderer::SpriteStyle UiRenderer::StyleOf(const std::string& sprite) {
         st.round = true;
         return st;
     }
-    if (Has(s, {"panel", "popup", "window", "card", "frame", "dialog"})) {
+    if (Has(s, {"frame", "outline", "ring"})) {
+        st.radius = 40;
+        st.outline = 8;
+        return st;
+    }
+    if (Has(s, {"panel", "popup", "window", "card", "dialog"})) {
         st.radius = 40;
         st.shadow = true;
         return st;
@@ -153,6 +159,7 @@ bool UiRenderer::Init(TextCache* texts, std::string& error) {
     _uSheen = _program.Uniform("uSheen");
     _uBorder = _program.Uniform("uBorder");
     _uBorderColor = _program.Uniform("uBorderColor");
+    _uHollow = _program.Uniform("uHollow");
     _uRotate = _program.Uniform("uRotate");
     _uTex = _program.Uniform("uTex");
     const float corners[] = {0, 0, 1, 0, 0, 1, 1, 1};
@@ -207,6 +214,7 @@ void UiRenderer::DrawBox(const Box& b) {
     gl::Uniform1f(_uSheen, b.sheen);
     gl::Uniform1f(_uBorder, b.borderWidth);
     gl::Uniform4f(_uBorderColor, b.borderColor.r, b.borderColor.g, b.borderColor.b, b.borderColor.a);
+    gl::Uniform1f(_uHollow, b.hollow && b.borderWidth > 0 ? 1.0f : 0.0f);
     gl::Uniform3f(_uRotate, b.pivotX, b.pivotY, b.angle * Mathf::Deg2Rad);
     DrawQuad({r.x - margin, r.y - margin, r.width + 2 * margin, r.height + 2 * margin});
 }
@@ -221,6 +229,7 @@ void UiRenderer::DrawShadow(Rect r, float radius, float blur, Color color) {
     gl::Uniform3f(_uFill, 0, 1, 0);
     gl::Uniform1f(_uSheen, 0);
     gl::Uniform1f(_uBorder, 0);
+    gl::Uniform1f(_uHollow, 0);
     gl::Uniform3f(_uRotate, 0, 0, 0);
     DrawQuad({r.x - 2 * blur, r.y - 2 * blur, r.width + 4 * blur, r.height + 4 * blur});
 }
@@ -320,6 +329,11 @@ void UiRenderer::DrawEntry(const WidgetEntry& e, float rootScale) {
         b.color = c;
         b.sheen = st.sheen;
         b.radius = st.round ? 1e9f : st.radius * s;
+        if (st.outline > 0) {
+            b.hollow = true;
+            b.borderWidth = st.outline * s;
+            b.borderColor = {c.r, c.g, c.b, 1};
+        }
         // A plain image as large as the screen is a backdrop: no rounded corners.
         if (img->sprite.empty() && _pixelsPerUnit == 1 && e.canvas) {
             Vector2 cs = e.canvas->size() * e.canvas->scaleFactor();

@@ -32,6 +32,8 @@ public:
         float sheen = 0;
         float borderWidth = 0;
         Color borderColor = Color::clear();
+        // Only the border is drawn (an outline in the colour's alpha).
+        bool hollow = false;
         // Image fills: 0 none, 1 horizontal, 2 vertical, 3 radial (clockwise from the top).
         int fillMethod = 0;
         float fillAmount = 1;
@@ -47,6 +49,8 @@ public:
         bool round = false;  // radius is half the shorter side
         bool shadow = false;
         float sheen = 0;
+        // An outline of this width (canvas units) with nothing inside.
+        float outline = 0;
     };
     static SpriteStyle StyleOf(const std::string& sprite);
 
@@ -99,7 +103,7 @@ private:
     std::unordered_map<const Image*, Look> _looks;
     std::vector<const GameObject*> _disabledButtons;
     GLint _uMatrix = -1, _uQuad = -1, _uShape = -1, _uRadius = -1, _uColor = -1, _uMode = -1, _uSoft = -1, _uFill = -1,
-          _uSheen = -1, _uBorder = -1, _uBorderColor = -1, _uRotate = -1, _uTex = -1;
+          _uSheen = -1, _uBorder = -1, _uBorderColor = -1, _uHollow = -1, _uRotate = -1, _uTex = -1;
 };
 
 }  // namespace rg
