@@ -236,6 +236,27 @@ void PhysicsWorld::AddMoved(std::uint32_t slot, Entry& e, const Proxy& p) {
     _grid.AddDynamicAt(slot, p.bounds, sphere, e.cellIndex);
 }
 
+bool PhysicsWorld::MoveSphere(std::uint32_t slot, Entry& e, Proxy& p) {
+    // Moved last step too (so not in the static lists), finite, small, and in one cell.
+    if (!e.finite || e.largeIndex != kNone || e.cellEpoch != _grid.epoch() || !e.range.single()) return false;
+    const Matrix4x4& m = e.transform->localToWorldMatrix();
+    if (Intersection::MaxScaleSquared(m) != e.scaleSquared) return false;
+    // Same scale and radius: the same world radius.
+    WorldSphere s{m.MultiplyPoint3x4(e.paramCenter), _spheres[slot].radius};
+    Aabb b = Intersection::BoundsOf(s);
+    CellRange r;
+    _grid.RangeOf(b.min, b.max, r);
+    if (!Finite(b) || !r.single() || r.lo[0] != e.cellLo[0] || r.lo[1] != e.cellLo[1] || r.lo[2] != e.cellLo[2])
+        return false;
+    e.transformCount = e.transform->changeCount();
+    _spheres[slot] = s;
+    p.bounds = b;
+    p.flags |= Proxy::kDirty | Proxy::kLive;
+    _dirtySmall.push_back(slot);
+    _grid.AddDynamicAt(slot, b, &s, e.cellIndex);
+    return true;
+}
+
 // ---- pairs -----------------------------------------------------------------------------
 
 PhysicsWorld::Kind PhysicsWorld::KindOf(std::uint8_t a, std::uint8_t b) {
@@ -357,10 +378,10 @@ void PhysicsWorld::Detect() {
                 const Proxy& b = _proxies[movedBoxes[k]];
                 if (owns(a, b)) Consider(a, b, false);
             });
-            cell.dynamicSphereBounds.ForEachOverlap(a.bounds, 0, [&](std::size_t k) {
-                const Proxy& b = _proxies[movedSpheres[k]];
-                if (owns(a, b)) Consider(a, b, false);
-            });
+            for (std::uint32_t id : movedSpheres) {
+                const Proxy& b = _proxies[id];
+                if (a.bounds.Overlaps(b.bounds) && owns(a, b)) Consider(a, b, false);
+            }
         }
     }
     // Big colliders against every collider that did not meet them above.
@@ -434,17 +455,23 @@ void PhysicsWorld::Simulate() {
     _exits.clear();
     _grid.BeginStep();
     for (std::size_t i = 0, n = _active.size(); i < n; ++i) {
-        // Most colliders on a board sit still: settle those here, the rest in Refresh.
+        // Most colliders on a board sit still and most others are spheres rolling within a
+        // cell: settle those here, the rest in Refresh.
         std::uint32_t slot = _active[i];
-        const Entry& e = _entries[slot];
+        Entry& e = _entries[slot];
         Proxy& p = _proxies[slot];
         const Collider* c = e.collider;
-        if (e.binned && !_bruteForce && e.transform->changeCount() == e.transformCount &&
-            c->isTrigger == bool(p.flags & Proxy::kTrigger) && !c->destroyPending() && !ParamsChanged(e)) {
-            p.flags = (p.flags & ~Proxy::kDirty) | Proxy::kLive;
-            continue;
+        if (_bruteForce || c->isTrigger != bool(p.flags & Proxy::kTrigger) || c->destroyPending() ||
+            ParamsChanged(e)) {
+            Refresh(slot);
+        } else if (e.transform->changeCount() == e.transformCount) {
+            if (e.binned)
+                p.flags = (p.flags & ~Proxy::kDirty) | Proxy::kLive;
+            else
+                Refresh(slot);
+        } else if (e.type != Collider::Type::Sphere || e.fresh || e.binned || !MoveSphere(slot, e, p)) {
+            Refresh(slot);
         }
-        Refresh(slot);
     }
     Detect();
     Sweep();

@@ -110,6 +110,9 @@ private:
     void Recompute(std::uint32_t slot, Entry& e, Proxy& p);
     void UpdateRange(std::uint32_t slot, Entry& e, Proxy& p);
     void AddMoved(std::uint32_t slot, Entry& e, const Proxy& p);
+    // The common case of Refresh: a sphere that moved last step and moves within its cell.
+    // False (and nothing changed) when it needs the general path.
+    bool MoveSphere(std::uint32_t slot, Entry& e, Proxy& p);
     void SetLarge(std::uint32_t slot, bool large);
     bool Large(std::uint32_t slot) const { return _entries[slot].largeIndex != kNone; }
     void Detect();
