@@ -47,8 +47,8 @@ public:
         std::uint32_t dynamicStamp = 0;  // the dynamic lists belong to the step of this stamp
         Statics<BoxBatch> staticBoxes;
         Statics<SphereBatch> staticSpheres;
-        std::vector<std::uint32_t> dynamicBoxes;  // ids
-        BoundsBatch dynamicBoxBounds;             // of `dynamicBoxes`, in the same order
+        std::vector<std::uint32_t> dynamicBoxes;    // ids
+        BoundsBatch dynamicBoxBounds;               // of `dynamicBoxes`, in the same order
         std::vector<std::uint32_t> dynamicSpheres;  // moved boxes meet these by their proxies' bounds
         SphereBatch dynamicSphereShapes;
 
