@@ -51,7 +51,6 @@ void PhysicsWorld::Register(Collider* c) {
         _proxies.push_back({});
         _boxes.emplace_back();
         _spheres.emplace_back();
-        _pairs.emplace_back();
     }
     Entry& e = _entries[slot];
     e = Entry{};
@@ -66,7 +65,6 @@ void PhysicsWorld::Register(Collider* c) {
     p.generation += 1;
     p.object = e.gameObject->slot();
     p.flags = Proxy::kRegistered | (e.type == Collider::Type::Sphere ? Proxy::kSphere : 0);
-    _pairs[slot].clear();
     _active.push_back(slot);
     c->_worldSlot = slot;
 }
@@ -87,8 +85,7 @@ void PhysicsWorld::Unregister(Collider* c) {
     e.collider = nullptr;
     e.transform = nullptr;
     e.gameObject = nullptr;
-    _proxies[slot].flags = 0;
-    _pairs[slot].clear();
+    _proxies[slot].flags = 0;  // its pairs go at the next step, by its generation
     _free.push_back(slot);
 }
 
@@ -236,6 +233,27 @@ void PhysicsWorld::AddMoved(std::uint32_t slot, Entry& e, const Proxy& p) {
     _grid.AddDynamicAt(slot, p.bounds, sphere, e.cellIndex);
 }
 
+bool PhysicsWorld::MoveSphere(std::uint32_t slot, Entry& e, Proxy& p) {
+    // Moved last step too (so not in the static lists), finite, small, and in one cell.
+    if (!e.finite || e.largeIndex != kNone || e.cellEpoch != _grid.epoch() || !e.range.single()) return false;
+    const Matrix4x4& m = e.transform->localToWorldMatrix();
+    if (Intersection::MaxScaleSquared(m) != e.scaleSquared) return false;
+    // Same scale and radius: the same world radius.
+    WorldSphere s{m.MultiplyPoint3x4(e.paramCenter), _spheres[slot].radius};
+    Aabb b = Intersection::BoundsOf(s);
+    CellRange r;
+    _grid.RangeOf(b.min, b.max, r);
+    if (!Finite(b) || !r.single() || r.lo[0] != e.cellLo[0] || r.lo[1] != e.cellLo[1] || r.lo[2] != e.cellLo[2])
+        return false;
+    e.transformCount = e.transform->changeCount();
+    _spheres[slot] = s;
+    p.bounds = b;
+    p.flags |= Proxy::kDirty | Proxy::kLive;
+    _dirtySmall.push_back(slot);
+    _grid.AddDynamicAt(slot, b, &s, e.cellIndex);
+    return true;
+}
+
 // ---- pairs -----------------------------------------------------------------------------
 
 PhysicsWorld::Kind PhysicsWorld::KindOf(std::uint8_t a, std::uint8_t b) {
@@ -283,24 +301,19 @@ void PhysicsWorld::Found(std::uint32_t a, std::uint32_t b, Kind kind) {
     std::uint32_t hi = std::max(a, b);
     std::uint32_t loGeneration = _proxies[lo].generation;
     std::uint32_t hiGeneration = _proxies[hi].generation;
-    std::vector<PairRecord>& pairs = _pairs[lo];
-    PairRecord* record = nullptr;
-    for (PairRecord& r : pairs)
-        if (r.other == hi) {
-            record = &r;
-            break;
-        }
-    if (record && record->otherGeneration == hiGeneration && record->kind == kind) {
+    PairTable::Pair* record = _pairs.Find(lo, hi);
+    if (record && record->generationA == loGeneration && record->generationB == hiGeneration &&
+        record->kind == static_cast<std::uint8_t>(kind)) {
         record->stamp = _step;
-        if (kind == Kind::Trigger) _stays.push_back({lo, loGeneration, hi, hiGeneration, EventType::TriggerStay, {}});
+        if (kind == Kind::Trigger) _stays.push_back({lo, loGeneration, hi, hiGeneration});
         return;
     }
-    // A new pair, or one whose other side was replaced or whose kind changed.
-    PairRecord fresh{hi, hiGeneration, _step, kind};
+    // A new pair, or one whose side was replaced or whose kind changed.
+    PairTable::Pair fresh{lo, hi, loGeneration, hiGeneration, _step, static_cast<std::uint8_t>(kind)};
     if (record)
         *record = fresh;
     else
-        pairs.push_back(fresh);
+        _pairs.Add(fresh);
     if (kind == Kind::Trigger)
         _enters.push_back({lo, loGeneration, hi, hiGeneration, EventType::TriggerEnter, {}});
     else
@@ -357,10 +370,10 @@ void PhysicsWorld::Detect() {
                 const Proxy& b = _proxies[movedBoxes[k]];
                 if (owns(a, b)) Consider(a, b, false);
             });
-            cell.dynamicSphereBounds.ForEachOverlap(a.bounds, 0, [&](std::size_t k) {
-                const Proxy& b = _proxies[movedSpheres[k]];
-                if (owns(a, b)) Consider(a, b, false);
-            });
+            for (std::uint32_t id : movedSpheres) {
+                const Proxy& b = _proxies[id];
+                if (a.bounds.Overlaps(b.bounds) && owns(a, b)) Consider(a, b, false);
+            }
         }
     }
     // Big colliders against every collider that did not meet them above.
@@ -378,43 +391,35 @@ void PhysicsWorld::Detect() {
 }
 
 void PhysicsWorld::Sweep() {
-    for (std::uint32_t slot : _active) {
-        std::vector<PairRecord>& pairs = _pairs[slot];
-        if (pairs.empty()) continue;
-        const Proxy& e = _proxies[slot];
-        if (!(e.flags & Proxy::kLive)) {
-            pairs.clear();
+    std::vector<PairTable::Pair>& pairs = _pairs.pairs();
+    for (std::size_t i = 0; i < pairs.size();) {
+        PairTable::Pair& r = pairs[i];
+        if (r.stamp == _step) {
+            ++i;
             continue;
         }
-        for (std::size_t i = 0; i < pairs.size();) {
-            PairRecord& r = pairs[i];
-            if (r.stamp == _step) {
-                ++i;
-                continue;
-            }
-            const Proxy& o = _proxies[r.other];
-            bool keep = false;
-            if ((o.flags & Proxy::kLive) && o.generation == r.otherGeneration) {
-                Kind now = KindOf(e.flags, o.flags);
-                if (!((e.flags | o.flags) & Proxy::kDirty)) {
-                    // Neither side moved or changed: the overlap still holds.
-                    keep = now == r.kind;
-                    if (keep) {
-                        r.stamp = _step;
-                        if (now == Kind::Trigger)
-                            _stays.push_back({slot, e.generation, r.other, o.generation, EventType::TriggerStay, {}});
-                    }
-                } else if (now == Kind::Trigger && r.kind == Kind::Trigger) {
-                    _exits.push_back({slot, e.generation, r.other, o.generation, EventType::TriggerExit, {}});
+        const Proxy& a = _proxies[r.a];
+        const Proxy& b = _proxies[r.b];
+        bool keep = false;
+        // A side that left (or whose slot went to another collider) ends the pair silently.
+        if ((a.flags & b.flags & Proxy::kLive) && a.generation == r.generationA && b.generation == r.generationB) {
+            auto was = static_cast<Kind>(r.kind);
+            Kind now = KindOf(a.flags, b.flags);
+            if (!((a.flags | b.flags) & Proxy::kDirty)) {
+                // Neither side moved or changed: the overlap still holds.
+                keep = now == was;
+                if (keep) {
+                    r.stamp = _step;
+                    if (now == Kind::Trigger) _stays.push_back({r.a, r.generationA, r.b, r.generationB});
                 }
-            }
-            if (keep) {
-                ++i;
-            } else {
-                r = pairs.back();
-                pairs.pop_back();
+            } else if (now == Kind::Trigger && was == Kind::Trigger) {
+                _exits.push_back({r.a, r.generationA, r.b, r.generationB, EventType::TriggerExit, {}});
             }
         }
+        if (keep)
+            ++i;
+        else
+            _pairs.RemoveAt(i);
     }
 }
 
@@ -434,17 +439,22 @@ void PhysicsWorld::Simulate() {
     _exits.clear();
     _grid.BeginStep();
     for (std::size_t i = 0, n = _active.size(); i < n; ++i) {
-        // Most colliders on a board sit still: settle those here, the rest in Refresh.
+        // Most colliders on a board sit still and most others are spheres rolling within a
+        // cell: settle those here, the rest in Refresh.
         std::uint32_t slot = _active[i];
-        const Entry& e = _entries[slot];
+        Entry& e = _entries[slot];
         Proxy& p = _proxies[slot];
         const Collider* c = e.collider;
-        if (e.binned && !_bruteForce && e.transform->changeCount() == e.transformCount &&
-            c->isTrigger == bool(p.flags & Proxy::kTrigger) && !c->destroyPending() && !ParamsChanged(e)) {
-            p.flags = (p.flags & ~Proxy::kDirty) | Proxy::kLive;
-            continue;
+        if (_bruteForce || c->isTrigger != bool(p.flags & Proxy::kTrigger) || c->destroyPending() || ParamsChanged(e)) {
+            Refresh(slot);
+        } else if (e.transform->changeCount() == e.transformCount) {
+            if (e.binned)
+                p.flags = (p.flags & ~Proxy::kDirty) | Proxy::kLive;
+            else
+                Refresh(slot);
+        } else if (e.type != Collider::Type::Sphere || e.fresh || e.binned || !MoveSphere(slot, e, p)) {
+            Refresh(slot);
         }
-        Refresh(slot);
     }
     Detect();
     Sweep();
@@ -452,7 +462,10 @@ void PhysicsWorld::Simulate() {
     // hears the exit before the enter.
     for (const Event& e : _exits) Deliver(e);
     for (const Event& e : _enters) Deliver(e);
-    for (const Event& e : _stays) Deliver(e);
+    for (const Stay& e : _stays) {
+        DeliverTo(e.a, e.generationA, e.b, e.generationB, EventType::TriggerStay, {});
+        DeliverTo(e.b, e.generationB, e.a, e.generationA, EventType::TriggerStay, {});
+    }
     _simulating = false;
 }
 
@@ -470,16 +483,14 @@ void PhysicsWorld::Deliver(const Event& ev) {
 void PhysicsWorld::DeliverTo(std::uint32_t self, std::uint32_t selfGeneration, std::uint32_t other,
                              std::uint32_t otherGeneration, EventType type, const Contact& contact) {
     // Handlers may destroy, disable or move anything, including both sides: after each call
-    // everything is looked up again, and nothing is said about a side that has left. The
-    // object's Transform (always its first component) and the collider itself have no
-    // handlers and are passed over.
+    // everything is looked up again, and nothing is said about a side that has left. An
+    // object none of whose components handles the message is passed over at once; so are
+    // the object's Transform (always its first component) and the collider itself.
     const Proxy& p = _proxies[self];
     if (!(p.flags & Proxy::kRegistered) || p.generation != selfGeneration) return;
-    {
-        const Entry& e = _entries[self];
-        const auto& components = e.gameObject->components();
-        if (components.size() == 2 && components[1].get() == e.collider) return;  // nobody to tell
-    }
+    constexpr std::uint8_t kListeners[] = {Component::kTriggerEnter, Component::kTriggerStay, Component::kTriggerExit,
+                                           Component::kCollisionEnter};
+    if (!(_entries[self].gameObject->contactEvents() & kListeners[static_cast<int>(type)])) return;  // nobody to tell
     if (!Participates(self, selfGeneration) || !Participates(other, otherGeneration)) return;
     for (std::size_t i = 1;; ++i) {
         const Entry& e = _entries[self];

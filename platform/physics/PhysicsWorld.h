@@ -6,6 +6,7 @@
 #include "platform/math/Ray.h"
 #include "platform/physics/BroadPhaseProxy.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PairTable.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/UniformGrid.h"
 #include "platform/physics/WorldShape.h"
@@ -62,14 +63,6 @@ private:
     // Colliders over more cells than this are kept out of the grid and tested against all.
     static constexpr std::int64_t kMaxCellsPerCollider = 256;
 
-    // A current pair, kept by the entry with the lower slot.
-    struct PairRecord {
-        std::uint32_t other;
-        std::uint32_t otherGeneration;
-        std::uint32_t stamp;
-        Kind kind;
-    };
-
     using Proxy = BroadPhaseProxy;
 
     struct Entry {
@@ -103,6 +96,13 @@ private:
         EventType type;
         Contact contact;
     };
+    // A trigger pair that still overlaps (most of a step's messages): the sides as in Event.
+    struct Stay {
+        std::uint32_t a;
+        std::uint32_t generationA;
+        std::uint32_t b;
+        std::uint32_t generationB;
+    };
 
     PhysicsWorld();
     static bool ParamsChanged(const Entry& e);
@@ -110,6 +110,9 @@ private:
     void Recompute(std::uint32_t slot, Entry& e, Proxy& p);
     void UpdateRange(std::uint32_t slot, Entry& e, Proxy& p);
     void AddMoved(std::uint32_t slot, Entry& e, const Proxy& p);
+    // The common case of Refresh: a sphere that moved last step and moves within its cell.
+    // False (and nothing changed) when it needs the general path.
+    bool MoveSphere(std::uint32_t slot, Entry& e, Proxy& p);
     void SetLarge(std::uint32_t slot, bool large);
     bool Large(std::uint32_t slot) const { return _entries[slot].largeIndex != kNone; }
     void Detect();
@@ -133,14 +136,14 @@ private:
     std::vector<Proxy> _proxies;
     std::vector<WorldBox> _boxes;
     std::vector<WorldSphere> _spheres;
-    std::vector<std::vector<PairRecord>> _pairs;
+    PairTable _pairs;
     std::vector<std::uint32_t> _free;
     std::vector<std::uint32_t> _active;  // registered slots, in registration order
     std::vector<std::uint32_t> _large;   // slots too big for the grid
     std::vector<std::uint32_t> _dirtySmall;
     std::vector<std::uint32_t> _dirtyLarge;
     std::vector<Event> _enters;
-    std::vector<Event> _stays;
+    std::vector<Stay> _stays;
     std::vector<Event> _exits;
     std::uint32_t _step = 0;
     bool _bruteForce = false;

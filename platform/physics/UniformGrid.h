@@ -47,10 +47,9 @@ public:
         std::uint32_t dynamicStamp = 0;  // the dynamic lists belong to the step of this stamp
         Statics<BoxBatch> staticBoxes;
         Statics<SphereBatch> staticSpheres;
-        std::vector<std::uint32_t> dynamicBoxes;  // ids
-        BoundsBatch dynamicBoxBounds;             // of `dynamicBoxes`, in the same order
-        std::vector<std::uint32_t> dynamicSpheres;
-        BoundsBatch dynamicSphereBounds;
+        std::vector<std::uint32_t> dynamicBoxes;    // ids
+        BoundsBatch dynamicBoxBounds;               // of `dynamicBoxes`, in the same order
+        std::vector<std::uint32_t> dynamicSpheres;  // moved boxes meet these by their proxies' bounds
         SphereBatch dynamicSphereShapes;
 
         bool empty() const { return staticBoxes.items.empty() && staticSpheres.items.empty(); }
@@ -87,13 +86,11 @@ public:
             cell.dynamicBoxes.clear();
             cell.dynamicBoxBounds.Clear();
             cell.dynamicSpheres.clear();
-            cell.dynamicSphereBounds.Clear();
             cell.dynamicSphereShapes.Clear();
             _touched.push_back(cellIndex);
         }
         if (sphere) {
             cell.dynamicSpheres.push_back(id);
-            cell.dynamicSphereBounds.Add(bounds);
             cell.dynamicSphereShapes.Add(*sphere);
         } else {
             cell.dynamicBoxes.push_back(id);

@@ -19,13 +19,14 @@ struct Collision;
 class RefRemap;
 
 // Declares the copy used when an object tree is instantiated from a template, and the frame
-// steps the class overrides.
+// steps and physics messages the class overrides.
 // clang-format off
 #define RG_COMPONENT(T)                                                                           \
 public:                                                                                           \
     std::unique_ptr<::rg::Component> Clone() const override { return std::make_unique<T>(*this); } \
     const char* TypeName() const override { return #T; }                                          \
-    std::uint8_t FrameSteps() const override { return ::rg::Component::FrameStepsOf<T>(); }
+    std::uint8_t FrameSteps() const override { return ::rg::Component::FrameStepsOf<T>(); } \
+    std::uint8_t ContactEvents() const override { return ::rg::Component::ContactEventsOf<T>(); }
 // clang-format on
 
 // A piece of behaviour attached to a GameObject. The engine calls its lifecycle steps:
@@ -82,6 +83,26 @@ public:
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
 
+    // The physics messages a class overrides, as bits: a collision step tells an object only
+    // what some component of it listens to (a board's pieces mostly listen to nothing).
+    enum ContactEvent : std::uint8_t {
+        kTriggerEnter = 1,
+        kTriggerStay = 2,
+        kTriggerExit = 4,
+        kCollisionEnter = 8,
+        kEveryContact = 15
+    };
+    virtual std::uint8_t ContactEvents() const { return kEveryContact; }
+    template <class T>
+    static constexpr std::uint8_t ContactEventsOf() {
+        using Trigger = void (Component::*)(Collider*);
+        return (std::is_same_v<decltype(&T::OnTriggerEnter), Trigger> ? 0 : kTriggerEnter) |
+               (std::is_same_v<decltype(&T::OnTriggerStay), Trigger> ? 0 : kTriggerStay) |
+               (std::is_same_v<decltype(&T::OnTriggerExit), Trigger> ? 0 : kTriggerExit) |
+               (std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(const Collision&)>
+                    ? 0
+                    : kCollisionEnter);
+    }
     // Lifecycle steps.
     virtual void Awake() {}
     virtual void OnEnable() {}

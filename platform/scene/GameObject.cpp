@@ -150,6 +150,7 @@ void GameObject::RefreshActiveInHierarchy() {
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->_gameObject = this;
+    _contactEvents |= raw->ContactEvents();
     _components.push_back(std::move(c));
     Engine::Get().OnComponentAttached(raw);
 }

@@ -79,6 +79,9 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+    // The physics messages some component of this object has handled since it was added
+    // (Component::ContactEvent bits; a component that leaves does not narrow them).
+    std::uint8_t contactEvents() const { return _contactEvents; }
     // Hierarchy shortcuts that do not need the Transform's declaration.
     GameObject* ParentObject() const;
     int ChildCount() const;
@@ -105,6 +108,7 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyPending = false;
+    std::uint8_t _contactEvents = 0;
 };
 
 }  // namespace rg

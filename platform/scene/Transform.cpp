@@ -25,13 +25,24 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
         Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
         _world = _parent ? _parent->localToWorldMatrix() * local : local;
         _dirty = false;
+        _moved = false;
+    } else if (_moved) {
+        // The parent has not changed since (that would have marked this one dirty), so the
+        // product's last column is the parent's matrix applied to the position, to the bit.
+        Vector3 t = _parent ? _parent->localToWorldMatrix().MultiplyPoint3x4(_localPosition) : _localPosition;
+        _world.at(0, 3) = t.x;
+        _world.at(1, 3) = t.y;
+        _world.at(2, 3) = t.z;
+        _moved = false;
     }
     return _world;
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
     _localPosition = p;
-    MarkDirty();
+    ++_changeCount;
+    if (!_dirty) _moved = true;
+    for (Transform* c : _children) c->MarkDirty();
 }
 void Transform::SetLocalRotation(Quaternion q) {
     _localRotation = q;

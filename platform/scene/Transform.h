@@ -78,6 +78,9 @@ private:
     std::vector<Transform*> _children;
     mutable Matrix4x4 _world;
     mutable bool _dirty = true;
+    // Only the translation of _world is stale: the local position alone changed since it
+    // was last built (a ball rolling, a tween moving a piece).
+    mutable bool _moved = false;
     unsigned _changeCount = 0;
 };
 

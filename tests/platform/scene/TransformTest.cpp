@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+
 #include "platform/scene/GameObject.h"
 #include "platform/scene/LayerMask.h"
 #include "tests/platform/scene/SceneFixture.h"
@@ -22,6 +25,38 @@ TEST_F(TransformTest, WorldFollowsParentRotationScaleAndNegativeScale) {
     ExpectNear(c->position(), {2, 4, 3});
     ExpectNear(c->lossyScale(), {2, -1, 1});
     ExpectNear(p->InverseTransformPoint(c->position()), {1, 1, 0});
+}
+
+// A move alone refreshes only the translation of the cached world matrix: after any mix of
+// moves, turns and parent changes it must equal the matrix built from scratch, to the bit.
+TEST_F(TransformTest, WorldMatrixAfterMovesEqualsAFreshOne) {
+    Transform* p = GameObject::Create("p")->transform();
+    Transform* c = GameObject::Create("c")->transform();
+    Transform* g = GameObject::Create("g")->transform();
+    p->SetLocalEulerAngles({10, 20, 30});
+    p->SetLocalScale({1.5f, -0.5f, 2});
+    c->SetParent(p, false);
+    c->SetLocalEulerAngles({0, 0, 45});
+    g->SetParent(c, false);
+    g->SetLocalPosition({0.3f, 0, 0});
+    const std::function<Matrix4x4(const Transform*)> fresh = [&](const Transform* t) {
+        Matrix4x4 local = Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+        return t->parent() ? fresh(t->parent()) * local : local;
+    };
+    const std::function<void()> steps[] = {
+        [&] { c->SetLocalPosition({0.1f, 0.7f, -2}); },
+        [&] { c->SetPosition({3, -1, 0.25f}); },
+        [&] { p->SetLocalPosition({-4, 1, 0}); },  // after c moved, before c is read
+        [&] { c->SetLocalEulerAngles({5, 0, 0}); },
+        [&] { c->SetLocalPosition({1, 2, 3}); },
+        [&] { p->SetLocalScale({0.5f, 3, 1}); },
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        steps[i]();
+        if (i % 2 == 1) continue;  // some changes pile up before anyone reads the matrix
+        for (const Transform* t : {p, c, g})
+            for (int k = 0; k < 16; ++k) EXPECT_EQ(t->localToWorldMatrix().m[k], fresh(t).m[k]) << "step " << i;
+    }
 }
 
 TEST_F(TransformTest, SetParentKeepsOrResetsWorldPosition) {

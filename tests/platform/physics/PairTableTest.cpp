@@ -1,0 +1,44 @@
+#include "platform/physics/PairTable.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <utility>
+
+namespace rg {
+namespace {
+
+// Random adds and removals against a map: every pair stays findable with its own record
+// through growth, the back-shifting of removed buckets and the moves of the dense list.
+TEST(PairTable, AgreesWithAMapThroughAddsAndRemovals) {
+    PairTable table;
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> reference;
+    std::mt19937 rng(5);
+    // Few slots, so that pairs come back after removal and buckets collide.
+    std::uniform_int_distribution<std::uint32_t> slot(0, 60);
+    for (std::uint32_t step = 0; step < 20000; ++step) {
+        std::uint32_t a = slot(rng);
+        std::uint32_t b = slot(rng);
+        if (a >= b) continue;
+        PairTable::Pair* p = table.Find(a, b);
+        ASSERT_EQ(p != nullptr, reference.count({a, b}) == 1) << a << " " << b;
+        if (!p) {
+            table.Add({a, b, 0, 0, step, 0});
+            reference[{a, b}] = step;
+        } else if (rng() % 3 != 0) {
+            EXPECT_EQ(p->stamp, (reference[{a, b}]));
+            table.RemoveAt(static_cast<std::size_t>(p - table.pairs().data()));
+            reference.erase({a, b});
+        }
+    }
+    ASSERT_EQ(table.size(), reference.size());
+    for (const auto& [key, stamp] : reference) {
+        const PairTable::Pair* p = table.Find(key.first, key.second);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->stamp, stamp);
+    }
+}
+
+}  // namespace
+}  // namespace rg
