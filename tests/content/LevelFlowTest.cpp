@@ -161,17 +161,21 @@ void FullBoardForAMinute(int shapeLevel, double& earned) {
     earned = gm.baseCash - before;
 }
 
-TEST(FullBoardTest, KeepsItsBallsAndHigherShapesEarnMore) {
-    double low = 0, high = 0;
-    {
-        SCOPED_TRACE("level-1 shapes");
-        FullBoardForAMinute(1, low);
+// Merging is worth it on a full board: every shape level earns more than the level below,
+// the reversing ones (the corner, the bounce) included, whose balls run the rows below them
+// backwards.
+TEST(FullBoardTest, KeepsItsBallsAndEveryShapeLevelEarnsMoreThanTheOneBelow) {
+    const int levels = static_cast<int>(Shipped().shapes.shapes.size());
+    double below = 0;
+    for (int shapeLevel = 1; shapeLevel <= levels; ++shapeLevel) {
+        SCOPED_TRACE("level-" + std::to_string(shapeLevel) + " shapes");
+        double earned = 0;
+        FullBoardForAMinute(shapeLevel, earned);
+        if (shapeLevel > 1) {
+            EXPECT_GT(earned, below);
+        }
+        below = earned;
     }
-    {
-        SCOPED_TRACE("level-6 shapes");
-        FullBoardForAMinute(6, high);
-    }
-    EXPECT_GT(high, low);
 }
 
 }  // namespace
