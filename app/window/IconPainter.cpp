@@ -125,8 +125,8 @@ void PaintBall(Canvas& c) {
         float diffuse = std::max(0.0f, nx * lx + ny * ly + nz * lz);
         float hx = lx, hy = ly, hz = lz + 1;  // half vector towards a viewer in front
         float hl = std::sqrt(hx * hx + hy * hy + hz * hz);
-        float spec = std::pow(std::max(0.0f, (nx * hx + ny * hy + nz * hz) / hl), 40.0f);
-        float v = std::min(1.0f, 0.38f + 0.62f * diffuse + 0.5f * spec);
+        float specular = std::pow(std::max(0.0f, (nx * hx + ny * hy + nz * hz) / hl), 40.0f);
+        float v = std::min(1.0f, 0.38f + 0.62f * diffuse + 0.5f * specular);
         return Color{v, v, v, 1};
     });
 }
