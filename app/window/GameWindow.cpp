@@ -390,8 +390,8 @@ int GameWindow::Run() {
                     s.Percentile(99), s.Max(), s.Median() > 0 ? 1000 / s.Median() : 0.0);
         std::printf("first frame drawn: %.3f s after the process started\n", _impl->firstFrameAt);
         std::printf("peak memory: %.1f MiB\n", FrameStats::PeakMemoryMiB());
-        std::printf("drawn: %d renderers, %zu particles, %d x %d pixels\n", _impl->scene->lastDrawn(),
-                    _impl->particles->lastCount(), _impl->drawW, _impl->drawH);
+        std::printf("drawn: %d renderers in %d draw calls, %zu particles, %d x %d pixels\n", _impl->scene->lastDrawn(),
+                    _impl->scene->lastDrawCalls(), _impl->particles->lastCount(), _impl->drawW, _impl->drawH);
         std::fflush(stdout);
     }
     return _impl->exitCode;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/camera/Camera.h"
+#include "platform/math/Mathf.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Engine.h"
 
@@ -14,15 +15,22 @@ namespace {
 const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
+// Per instance: the model matrix, the normal matrix, the colour, the emission (w: unlit).
+layout(location = 2) in mat4 iModel;
+layout(location = 6) in mat3 iNormal;
+layout(location = 9) in vec4 iColor;
+layout(location = 10) in vec4 iEmission;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
 out vec3 vNormal;
 out vec3 vWorld;
+flat out vec4 vColor;
+flat out vec4 vEmission;
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
+    vec4 w = iModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = uNormalMat * aNormal;
+    vNormal = iNormal * aNormal;
+    vColor = iColor;
+    vEmission = iEmission;
     gl_Position = uViewProj * w;
 }
 )";
@@ -30,9 +38,8 @@ void main() {
 const char* kMeshFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec3 vWorld;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform int uUnlit;
+flat in vec4 vColor;
+flat in vec4 vEmission;
 uniform vec3 uLightDir;   // the way the light travels
 uniform vec3 uLightColor;
 uniform vec3 uSky;
@@ -40,8 +47,8 @@ uniform vec3 uGround;
 uniform vec3 uEye;
 out vec4 fragColor;
 void main() {
-    if (uUnlit == 1) {
-        fragColor = vec4(uColor.rgb + uEmission, uColor.a);
+    if (vEmission.w > 0.5) {
+        fragColor = vec4(vColor.rgb + vEmission.rgb, vColor.a);
         return;
     }
     vec3 n = normalize(vNormal);
@@ -53,10 +60,14 @@ void main() {
     vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
     vec3 v = normalize(uEye - vWorld);
     vec3 h = normalize(l + v);
-    float spec = pow(max(dot(n, h), 0.0), 48.0) * 0.28 * step(0.0, ndl);
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.10;
-    vec3 c = uColor.rgb * (ambient + uLightColor * diffuse) + vec3(spec + rim) + uEmission;
-    fragColor = vec4(c, uColor.a);
+    // The powers by multiplication: the same figures as pow, at a fraction of its cost.
+    float x = max(dot(n, h), 0.0);
+    float x2 = x * x, x4 = x2 * x2, x8 = x4 * x4, x16 = x8 * x8;
+    float spec = x16 * x16 * x16 * 0.28 * step(0.0, ndl);
+    float r = 1.0 - max(dot(n, v), 0.0);
+    float rim = r * r * r * 0.10;
+    vec3 c = vColor.rgb * (ambient + uLightColor * diffuse) + vec3(spec + rim) + vEmission.rgb;
+    fragColor = vec4(c, vColor.a);
 }
 )";
 
@@ -105,18 +116,26 @@ float Determinant3(const Matrix4x4& m) {
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
-    if (_emptyVao && gl::DeleteVertexArrays) gl::DeleteVertexArrays(1, &_emptyVao);
+    if (!gl::DeleteVertexArrays) return;
+    if (_emptyVao) gl::DeleteVertexArrays(1, &_emptyVao);
+    if (_vao) gl::DeleteVertexArrays(1, &_vao);
+    if (_instanceBuffer) gl::DeleteBuffers(1, &_instanceBuffer);
 }
 
 bool SceneRenderer::Init(std::string& error) {
     if (!_mesh.Build("Mesh", kMeshVertex, kMeshFragment, error)) return false;
     if (!_background.Build("Background", kBackgroundVertex, kBackgroundFragment, error)) return false;
-    _uModel = _mesh.Uniform("uModel");
-    _uNormal = _mesh.Uniform("uNormalMat");
-    _uColor = _mesh.Uniform("uColor");
-    _uEmission = _mesh.Uniform("uEmission");
-    _uUnlit = _mesh.Uniform("uUnlit");
     gl::GenVertexArrays(1, &_emptyVao);
+    gl::GenVertexArrays(1, &_vao);
+    gl::GenBuffers(1, &_instanceBuffer);
+    gl::BindVertexArray(_vao);
+    gl::EnableVertexAttribArray(0);
+    gl::EnableVertexAttribArray(1);
+    for (GLuint a = 2; a <= 10; ++a) {
+        gl::EnableVertexAttribArray(a);
+        gl::VertexAttribDivisor(a, 1);
+    }
+    gl::BindVertexArray(0);
     return true;
 }
 
@@ -134,36 +153,44 @@ void SceneRenderer::DrawBackground(Color base, int width, int height) {
     gl::DepthMask(GL_TRUE);
 }
 
-void SceneRenderer::DrawItem(const Item& item, bool twoPass) {
-    const MeshRenderer* r = item.renderer;
-    const MeshCache::Mesh& mesh = _cache.Get(r->mesh);
-    if (mesh.indexCount == 0) return;
-    const Material& m = r->material;
-    gl::UniformMatrix4fv(_uModel, 1, GL_FALSE, item.model.m);
-    float nm[9];
-    NormalMatrix(item.model, nm);
-    gl::UniformMatrix3fv(_uNormal, 1, GL_FALSE, nm);
-    gl::Uniform4f(_uColor, m.color.r, m.color.g, m.color.b, m.color.a);
-    Color e = m.emissive ? m.emissionColor : Color::black();
-    gl::Uniform3f(_uEmission, e.r, e.g, e.b);
-    gl::Uniform1i(_uUnlit, m.unlit ? 1 : 0);
+void SceneRenderer::DrawBatch(const Batch& b) {
+    const MeshCache::Mesh& mesh = *b.mesh;
+    // The mesh's vertices, and this batch's part of the instance buffer.
+    gl::BindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshData::Vertex), nullptr);
+    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshData::Vertex),
+                            reinterpret_cast<const void*>(offsetof(MeshData::Vertex, normal)));
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ebo);
+    gl::BindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    auto at = [&](std::size_t offset) { return reinterpret_cast<const void*>(b.first * sizeof(Instance) + offset); };
+    for (GLuint c = 0; c < 4; ++c)
+        gl::VertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                at(offsetof(Instance, model) + c * 4 * sizeof(float)));
+    for (GLuint c = 0; c < 3; ++c)
+        gl::VertexAttribPointer(6 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                at(offsetof(Instance, normal) + c * 3 * sizeof(float)));
+    gl::VertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, color)));
+    gl::VertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, emission)));
     // Our meshes wind counter-clockwise in the left-handed world, which the view's mirror turns
     // clockwise on the screen; a mirroring scale turns it back.
-    gl::FrontFace(Determinant3(item.model) < 0 ? GL_CCW : GL_CW);
-    gl::BindVertexArray(mesh.vao);
+    gl::FrontFace(b.mirrored ? GL_CCW : GL_CW);
+    const GLsizei count = static_cast<GLsizei>(b.count);
     if (mesh.doubleSided) {
         gl::Disable(GL_CULL_FACE);
-        gl::DrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+        gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
         gl::Enable(GL_CULL_FACE);
+        ++_drawCalls;
         return;
     }
-    if (twoPass) {
+    if (b.twoPass) {
         // A see-through body shows its far side behind its near side.
         gl::CullFace(GL_FRONT);
-        gl::DrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+        gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
         gl::CullFace(GL_BACK);
+        ++_drawCalls;
     }
-    gl::DrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
+    ++_drawCalls;
 }
 
 void SceneRenderer::DrawMeshes(const Camera& camera) {
@@ -171,14 +198,78 @@ void SceneRenderer::DrawMeshes(const Camera& camera) {
     _transparent.clear();
     Vector3 eye = camera.transform()->position();
     Vector3 forward = camera.transform()->rotation() * Vector3::forward();
+    // Screen pixels per world unit at depth 1 (perspective) or anywhere (orthographic).
+    const float screenHeight = static_cast<float>(std::max(camera.pixelHeight(), 1));
+    const float pixelsPerUnit = camera.orthographic
+                                    ? screenHeight / (2 * std::max(camera.orthographicSize, 1e-6f))
+                                    : screenHeight / (2 * std::tan(camera.fieldOfView() * Mathf::Deg2Rad / 2));
     for (Component* c : Engine::Get().liveComponents()) {
         auto* r = dynamic_cast<MeshRenderer*>(c);
         if (!r || !r->isVisible() || r->material.color.a <= 0.002f) continue;
         const Matrix4x4& model = r->transform()->localToWorldMatrix();
-        Item item{r, model, Vector3::Dot(r->transform()->position() - eye, forward)};
-        (r->material.color.a < 0.999f ? _transparent : _opaque).push_back(item);
+        float depth = Vector3::Dot(r->transform()->position() - eye, forward);
+        float scale = std::max(
+            {model.GetColumn3(0).magnitude(), model.GetColumn3(1).magnitude(), model.GetColumn3(2).magnitude()});
+        float onScreen = camera.orthographic            ? pixelsPerUnit * scale
+                         : depth > camera.nearClipPlane ? pixelsPerUnit * scale / depth
+                                                        : 0;  // too near to judge: full detail
+        MeshDetail detail = MeshBuilder::DetailFor(r->mesh, onScreen);
+        const MeshCache::Mesh& mesh = _cache.Get(r->mesh, detail);
+        if (mesh.indexCount == 0) continue;
+        Item item{&mesh, Determinant3(model) < 0, depth, {}};
+        Instance& in = item.instance;
+        std::copy(std::begin(model.m), std::end(model.m), in.model);
+        NormalMatrix(model, in.normal);
+        const Material& m = r->material;
+        Color e = m.emissive ? m.emissionColor : Color::black();
+        in.color[0] = m.color.r;
+        in.color[1] = m.color.g;
+        in.color[2] = m.color.b;
+        in.color[3] = m.color.a;
+        in.emission[0] = e.r;
+        in.emission[1] = e.g;
+        in.emission[2] = e.b;
+        in.emission[3] = m.unlit ? 1.0f : 0.0f;
+        (m.color.a < 0.999f ? _transparent : _opaque).push_back(item);
     }
     _drawn = static_cast<int>(_opaque.size() + _transparent.size());
+    _drawCalls = 0;
+
+    // Opaque ones near first, so that hidden surfaces fail the depth test early: the batches
+    // go in the order of their nearest renderer, each batch's renderers near first.
+    // See-through ones far first, one by one, so that each blends over what lies behind it.
+    std::stable_sort(_opaque.begin(), _opaque.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+    std::stable_sort(_transparent.begin(), _transparent.end(),
+                     [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    _instances.clear();
+    _batches.clear();
+    std::vector<bool> taken(_opaque.size(), false);
+    for (std::size_t i = 0; i < _opaque.size(); ++i) {
+        if (taken[i]) continue;
+        Batch b{_opaque[i].mesh, _opaque[i].mirrored, false, _instances.size(), 0};
+        for (std::size_t j = i; j < _opaque.size(); ++j) {
+            if (taken[j] || _opaque[j].mesh != b.mesh || _opaque[j].mirrored != b.mirrored) continue;
+            taken[j] = true;
+            _instances.push_back(_opaque[j].instance);
+            ++b.count;
+        }
+        _batches.push_back(b);
+    }
+    const std::size_t opaqueBatches = _batches.size();
+    for (const Item& it : _transparent) {
+        _batches.push_back({it.mesh, it.mirrored, true, _instances.size(), 1});
+        _instances.push_back(it.instance);
+    }
+    if (_instances.empty()) return;
+
+    gl::BindVertexArray(_vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    const std::size_t bytes = _instances.size() * sizeof(Instance);
+    if (bytes > _instanceCapacity) {
+        _instanceCapacity = bytes * 2;
+        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _instances.data());
 
     _mesh.Use();
     Matrix4x4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
@@ -196,17 +287,12 @@ void SceneRenderer::DrawMeshes(const Camera& camera) {
     gl::Enable(GL_CULL_FACE);
     gl::CullFace(GL_BACK);
     gl::Disable(GL_BLEND);
-    // Near first, so that hidden surfaces fail the depth test early.
-    std::sort(_opaque.begin(), _opaque.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
-    for (const Item& it : _opaque) DrawItem(it, false);
-
-    if (!_transparent.empty()) {
-        std::sort(_transparent.begin(), _transparent.end(),
-                  [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    for (std::size_t i = 0; i < opaqueBatches; ++i) DrawBatch(_batches[i]);
+    if (opaqueBatches < _batches.size()) {
         gl::Enable(GL_BLEND);
         gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         gl::DepthMask(GL_FALSE);
-        for (const Item& it : _transparent) DrawItem(it, true);
+        for (std::size_t i = opaqueBatches; i < _batches.size(); ++i) DrawBatch(_batches[i]);
         gl::DepthMask(GL_TRUE);
     }
     gl::Disable(GL_CULL_FACE);

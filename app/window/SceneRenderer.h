@@ -14,7 +14,10 @@ class Camera;
 class MeshRenderer;
 
 // Draws the 3D part of a frame: the background gradient and every visible MeshRenderer of
-// the loaded scenes, lit by one soft directional light and a sky/ground ambient.
+// the loaded scenes, lit by one soft directional light and a sky/ground ambient. Each mesh is
+// built as finely as its size on the screen needs. Opaque renderers that share a mesh are
+// drawn together, one instanced draw per mesh with their transforms and colours in an
+// instance buffer; see-through ones one by one, far ones first.
 class SceneRenderer {
 public:
     SceneRenderer() = default;
@@ -27,23 +30,42 @@ public:
     void DrawBackground(Color base, int width, int height);
     void DrawMeshes(const Camera& camera);
 
-    // Renderers drawn in the last frame.
+    // Renderers drawn in the last frame, and the draw calls they took.
     int lastDrawn() const { return _drawn; }
+    int lastDrawCalls() const { return _drawCalls; }
 
 private:
-    struct Item {
-        const MeshRenderer* renderer;
-        Matrix4x4 model;
-        float depth;
+    // What the shader reads of one renderer: model matrix, normal matrix (three columns),
+    // colour, emission with the unlit flag in w.
+    struct Instance {
+        float model[16];
+        float normal[9];
+        float color[4];
+        float emission[4];
     };
-    void DrawItem(const Item& item, bool backFacesFirst);
+    struct Item {
+        const MeshCache::Mesh* mesh;
+        bool mirrored;
+        float depth;
+        Instance instance;
+    };
+    // A run of instances drawn with one call.
+    struct Batch {
+        const MeshCache::Mesh* mesh;
+        bool mirrored;
+        bool twoPass;
+        std::size_t first, count;
+    };
+    void DrawBatch(const Batch& batch);
 
     GlProgram _mesh, _background;
-    GLuint _emptyVao = 0;
+    GLuint _emptyVao = 0, _vao = 0, _instanceBuffer = 0;
+    std::size_t _instanceCapacity = 0;
     MeshCache _cache;
     std::vector<Item> _opaque, _transparent;
-    int _drawn = 0;
-    GLint _uModel = -1, _uNormal = -1, _uColor = -1, _uEmission = -1, _uUnlit = -1;
+    std::vector<Instance> _instances;
+    std::vector<Batch> _batches;
+    int _drawn = 0, _drawCalls = 0;
 };
 
 }  // namespace rg
