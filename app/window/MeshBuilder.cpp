@@ -167,7 +167,7 @@ MeshData MeshBuilder::Box(Vector3 size, int bevelSteps) {
     MeshData mesh;
     Writer w{mesh};
     Vector3 half{std::fabs(size.x) / 2, std::fabs(size.y) / 2, std::fabs(size.z) / 2};
-    float radius = BevelRadius(size);
+    float radius = bevelSteps > 0 ? BevelRadius(size) : 0;
     // Every face is a grid over the box's surface whose points are pulled onto a box with
     // rounded edges: the point's nearest point on the inner box plus the radius outwards.
     const int steps = radius > 0 ? std::clamp(bevelSteps, 1, 8) : 1;

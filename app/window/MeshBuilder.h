@@ -49,6 +49,7 @@ public:
     // many pixels: its outline stays within a fraction of a pixel of the true curve.
     static MeshDetail DetailFor(const MeshShape& shape, float pixelsPerUnit);
 
+    // No bevel steps make sharp edges.
     static MeshData Box(Vector3 size, int bevelSteps = 2);
     static MeshData Cylinder(float radius, float height, int segments);
     static MeshData Sphere(float radius, int segments);

@@ -15,9 +15,10 @@ class MeshRenderer;
 
 // Draws the 3D part of a frame: the background gradient and every visible MeshRenderer of
 // the loaded scenes, lit by one soft directional light and a sky/ground ambient. Each mesh is
-// built as finely as its size on the screen needs. Opaque renderers that share a mesh are
-// drawn together, one instanced draw per mesh with their transforms and colours in an
-// instance buffer; see-through ones one by one, far ones first.
+// built as finely as its size on the screen needs; spheres are cast per pixel on a cube
+// around them (with a perspective camera). Opaque renderers that share a mesh are drawn
+// together, one instanced draw per mesh with their transforms and colours in an instance
+// buffer; see-through ones one by one, far ones first.
 class SceneRenderer {
 public:
     SceneRenderer() = default;
@@ -35,16 +36,18 @@ public:
     int lastDrawCalls() const { return _drawCalls; }
 
 private:
-    // What the shader reads of one renderer: model matrix, normal matrix (three columns),
-    // colour, emission with the unlit flag in w.
+    // What the shaders read of one renderer: model matrix, normal matrix (three columns),
+    // colour, emission with the unlit flag in w, and for a sphere the eye in its own space.
     struct Instance {
         float model[16];
         float normal[9];
         float color[4];
         float emission[4];
+        float eyeLocal[3];
     };
     struct Item {
         const MeshCache::Mesh* mesh;
+        bool sphere;
         bool mirrored;
         float depth;
         Instance instance;
@@ -52,13 +55,15 @@ private:
     // A run of instances drawn with one call.
     struct Batch {
         const MeshCache::Mesh* mesh;
+        bool sphere;
         bool mirrored;
         bool twoPass;
         std::size_t first, count;
     };
     void DrawBatch(const Batch& batch);
 
-    GlProgram _mesh, _background;
+    GlProgram _mesh, _sphere, _background;
+    GlProgram* _using = nullptr;  // the program in use while the meshes are drawn
     GLuint _emptyVao = 0, _vao = 0, _instanceBuffer = 0;
     std::size_t _instanceCapacity = 0;
     MeshCache _cache;
