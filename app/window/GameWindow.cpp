@@ -302,9 +302,8 @@ void GameWindow::Impl::Draw() {
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     Camera* cam = Camera::main();
     Color background = cam ? cam->backgroundColor : Color{0.19f, 0.3f, 0.47f, 1};
-    scene->DrawBackground(background, drawW, drawH);
+    scene->Draw(cam, background, drawW, drawH);
     if (cam) {
-        scene->DrawMeshes(*cam);
         particles->Draw(*cam);
         ui->DrawWorldCanvases(*cam, drawH);
     }

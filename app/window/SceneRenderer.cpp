@@ -140,7 +140,7 @@ void main() {
     // One triangle that covers the screen.
     vec2 p = vec2((gl_VertexID & 1) * 4.0 - 1.0, (gl_VertexID & 2) * 2.0 - 1.0);
     vUV = p * 0.5 + 0.5;
-    gl_Position = vec4(p, 0.999, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -208,8 +208,11 @@ bool SceneRenderer::Init(std::string& error) {
 }
 
 void SceneRenderer::DrawBackground(Color base, int width, int height) {
-    gl::Disable(GL_DEPTH_TEST);
+    // At the far end of the depth range: it passes only where the depth is still clear.
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
     gl::DepthMask(GL_FALSE);
+    gl::Disable(GL_CULL_FACE);
     gl::Disable(GL_BLEND);
     _background.Use();
     auto lift = [](float v, float k, float add) { return std::min(1.0f, v * k + add); };
@@ -219,6 +222,7 @@ void SceneRenderer::DrawBackground(Color base, int width, int height) {
     gl::BindVertexArray(_emptyVao);
     gl::DrawArrays(GL_TRIANGLES, 0, 3);
     gl::DepthMask(GL_TRUE);
+    gl::DepthFunc(GL_LESS);
 }
 
 void SceneRenderer::DrawBatch(const Batch& b) {
@@ -279,7 +283,7 @@ void SceneRenderer::DrawBatch(const Batch& b) {
     draw();
 }
 
-void SceneRenderer::DrawMeshes(const Camera& camera) {
+bool SceneRenderer::Collect(const Camera& camera) {
     _opaque.clear();
     _transparent.clear();
     Vector3 eye = camera.transform()->position();
@@ -358,12 +362,12 @@ void SceneRenderer::DrawMeshes(const Camera& camera) {
     // Spheres set their own depth, which the depth test can only see after their pixels are
     // shaded: they come after the meshes they might hide.
     std::stable_partition(_batches.begin(), _batches.end(), [](const Batch& b) { return !b.sphere; });
-    const std::size_t opaqueBatches = _batches.size();
+    _opaqueBatches = _batches.size();
     for (const Item& it : _transparent) {
         _batches.push_back({it.mesh, it.sphere, it.mirrored, true, _instances.size(), 1});
         _instances.push_back(it.instance);
     }
-    if (_instances.empty()) return;
+    if (_instances.empty()) return false;
 
     gl::BindVertexArray(_vao);
     gl::BindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
@@ -373,8 +377,17 @@ void SceneRenderer::DrawMeshes(const Camera& camera) {
         gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity), nullptr, GL_STREAM_DRAW);
     }
     gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _instances.data());
+    return true;
+}
 
-    Matrix4x4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
+void SceneRenderer::Draw(const Camera* camera, Color background, int width, int height) {
+    _drawn = _drawCalls = 0;
+    if (!camera || !Collect(*camera)) {
+        DrawBackground(background, width, height);
+        return;
+    }
+    Vector3 eye = camera->transform()->position();
+    Matrix4x4 viewProj = camera->projectionMatrix() * camera->worldToCameraMatrix();
     Vector3 light = Vector3{0.35f, -0.6f, 0.72f}.normalized();
     for (GlProgram* p : {&_sphere, &_mesh}) {
         p->Use();
@@ -385,20 +398,26 @@ void SceneRenderer::DrawMeshes(const Camera& camera) {
         p->Set("uGround", 0.22f, 0.2f, 0.24f);
         p->Set("uEye", eye.x, eye.y, eye.z);
     }
-    _using = &_mesh;
-
-    gl::Enable(GL_DEPTH_TEST);
-    gl::DepthFunc(GL_LESS);
+    auto meshState = [&] {
+        gl::BindVertexArray(_vao);
+        _mesh.Use();
+        _using = &_mesh;
+        gl::Enable(GL_DEPTH_TEST);
+        gl::DepthFunc(GL_LESS);
+        gl::Enable(GL_CULL_FACE);
+        gl::CullFace(GL_BACK);
+    };
+    meshState();
     gl::DepthMask(GL_TRUE);
-    gl::Enable(GL_CULL_FACE);
-    gl::CullFace(GL_BACK);
     gl::Disable(GL_BLEND);
-    for (std::size_t i = 0; i < opaqueBatches; ++i) DrawBatch(_batches[i]);
-    if (opaqueBatches < _batches.size()) {
+    for (std::size_t i = 0; i < _opaqueBatches; ++i) DrawBatch(_batches[i]);
+    DrawBackground(background, width, height);
+    if (_opaqueBatches < _batches.size()) {
+        meshState();
         gl::Enable(GL_BLEND);
         gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         gl::DepthMask(GL_FALSE);
-        for (std::size_t i = opaqueBatches; i < _batches.size(); ++i) DrawBatch(_batches[i]);
+        for (std::size_t i = _opaqueBatches; i < _batches.size(); ++i) DrawBatch(_batches[i]);
         gl::DepthMask(GL_TRUE);
     }
     gl::Disable(GL_CULL_FACE);

@@ -27,9 +27,10 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     bool Init(std::string& error);
-    // A calm vertical gradient made from the background colour, top lighter.
-    void DrawBackground(Color base, int width, int height);
-    void DrawMeshes(const Camera& camera);
+    // The meshes as the camera (if any) sees them, over a calm vertical gradient made from the
+    // background colour, top lighter. The gradient goes in after the opaque meshes, only where
+    // they left the depth buffer clear, so that its pixels under them are never shaded.
+    void Draw(const Camera* camera, Color background, int width, int height);
 
     // Renderers drawn in the last frame, and the draw calls they took.
     int lastDrawn() const { return _drawn; }
@@ -60,7 +61,10 @@ private:
         bool twoPass;
         std::size_t first, count;
     };
+    // Gathers the renderers and fills the instance buffer; false when there is nothing to draw.
+    bool Collect(const Camera& camera);
     void DrawBatch(const Batch& batch);
+    void DrawBackground(Color base, int width, int height);
 
     GlProgram _mesh, _sphere, _background;
     GlProgram* _using = nullptr;  // the program in use while the meshes are drawn
@@ -70,6 +74,7 @@ private:
     std::vector<Item> _opaque, _transparent;
     std::vector<Instance> _instances;
     std::vector<Batch> _batches;
+    std::size_t _opaqueBatches = 0;
     int _drawn = 0, _drawCalls = 0;
 };
 
