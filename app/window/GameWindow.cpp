@@ -303,6 +303,9 @@ void GameWindow::Impl::Draw() {
     Camera* cam = Camera::main();
     Color background = cam ? cam->backgroundColor : Color{0.19f, 0.3f, 0.47f, 1};
     scene->Draw(cam, background, drawW, drawH);
+    // The scene goes to the renderer now: a software renderer's threads draw it while the
+    // effects and the UI are made (a quarter off a frame there); to a GPU it is a cheap submit.
+    gl::Flush();
     if (cam) {
         particles->Draw(*cam);
         ui->DrawWorldCanvases(*cam, drawH);
