@@ -303,9 +303,11 @@ void GameWindow::Impl::Draw() {
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     Camera* cam = Camera::main();
     Color background = cam ? cam->backgroundColor : Color{0.19f, 0.3f, 0.47f, 1};
-    scene->DrawBackground(background, drawW, drawH);
+    scene->Draw(cam, background, drawW, drawH);
+    // The scene goes to the renderer now: a software renderer's threads draw it while the
+    // effects and the UI are made (a quarter off a frame there); to a GPU it is a cheap submit.
+    gl::Flush();
     if (cam) {
-        scene->DrawMeshes(*cam);
         particles->Draw(*cam);
         ui->DrawWorldCanvases(*cam, drawH);
     }
@@ -391,8 +393,8 @@ int GameWindow::Run() {
                     s.Percentile(99), s.Max(), s.Median() > 0 ? 1000 / s.Median() : 0.0);
         std::printf("first frame drawn: %.3f s after the process started\n", _impl->firstFrameAt);
         std::printf("peak memory: %.1f MiB\n", FrameStats::PeakMemoryMiB());
-        std::printf("drawn: %d renderers, %zu particles, %d x %d pixels\n", _impl->scene->lastDrawn(),
-                    _impl->particles->lastCount(), _impl->drawW, _impl->drawH);
+        std::printf("drawn: %d renderers in %d draw calls, %zu particles, %d x %d pixels\n", _impl->scene->lastDrawn(),
+                    _impl->scene->lastDrawCalls(), _impl->particles->lastCount(), _impl->drawW, _impl->drawH);
         std::fflush(stdout);
     }
     return _impl->exitCode;

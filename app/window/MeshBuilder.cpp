@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "platform/math/Mathf.h"
 
@@ -40,6 +42,24 @@ struct Writer {
 
 int Segments(int requested) {
     return std::clamp(requested, 3, 256);
+}
+
+// The radius of a box's rounded edges.
+float BevelRadius(Vector3 size) {
+    Vector3 a{std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)};
+    return std::min(std::min({a.x, a.y, a.z}) * 0.25f, std::max({a.x, a.y, a.z}) * 0.06f);
+}
+
+// How far (in pixels) a mesh may cut inside the curve it stands for: a third of a pixel does
+// not show on the screen.
+constexpr float kOutlineTolerance = 0.3f;
+
+// The most segments of a circle of that many pixels' radius that a surface curved both ways
+// (a sphere) needs: the middle of a facet spanning two segments each way, as deep as
+// 1 - cos² of half a segment's angle, stays within the tolerance.
+int SegmentsOnScreen(float radiusPixels) {
+    float cosHalf = std::sqrt(std::max(0.0f, 1 - kOutlineTolerance / std::max(radiusPixels, 1e-3f)));
+    return static_cast<int>(std::ceil(Mathf::PI / std::acos(std::min(cosHalf, 0.99999f))));
 }
 
 // Cut points of one axis of a rounded box: the rounding zone at each end, the flat middle.
@@ -87,42 +107,91 @@ Vector3 MeshData::Max() const {
     return m;
 }
 
+MeshDetail MeshBuilder::FullDetail(const MeshShape& s) {
+    return {Segments(s.segments), 2};
+}
+
+MeshDetail MeshBuilder::DetailFor(const MeshShape& s, float pixelsPerUnit) {
+    MeshDetail full = FullDetail(s);
+    if (!(pixelsPerUnit > 0) || !std::isfinite(pixelsPerUnit)) return full;
+    MeshDetail d = full;
+    switch (s.kind) {
+        case MeshKind::Box: {
+            // One step takes each half of a rounded edge (45 degrees) in one chord; at a corner,
+            // curved both ways, a facet's middle lies 1 - cos²(22.5°) of the radius inside.
+            const float cornerDepth = 1 - std::cos(Mathf::PI / 8) * std::cos(Mathf::PI / 8);
+            if (BevelRadius(s.size) * pixelsPerUnit * cornerDepth <= kOutlineTolerance) d.bevelSteps = 1;
+            break;
+        }
+        case MeshKind::Cylinder:
+        case MeshKind::Sphere:
+        case MeshKind::PipeSegment: {
+            // An even count, at least eight, so that a round shape stays round and symmetric.
+            int n = SegmentsOnScreen(std::fabs(s.radius) * pixelsPerUnit);
+            n = std::max(8, (n + 1) / 2 * 2);
+            d.segments = std::min(full.segments, n);
+            break;
+        }
+        case MeshKind::TriangularPrism:
+        case MeshKind::Quad:
+            break;
+    }
+    return d;
+}
+
 MeshData MeshBuilder::Build(const MeshShape& s) {
+    return Build(s, FullDetail(s));
+}
+
+MeshData MeshBuilder::Build(const MeshShape& s, MeshDetail detail) {
+    const int n = detail.segments;
     switch (s.kind) {
         case MeshKind::Box:
-            return Box(s.size);
+            return Box(s.size, detail.bevelSteps);
         case MeshKind::Cylinder:
-            return Cylinder(s.radius, s.height, s.segments);
+            return Cylinder(s.radius, s.height, n);
         case MeshKind::Sphere:
-            return Sphere(s.radius, s.segments);
+            return Sphere(s.radius, n);
         case MeshKind::TriangularPrism:
             return TriangularPrism(s.corners, s.size.z);
         case MeshKind::PipeSegment:
-            if (s.bendAngle != 0) return PipeBend(s.radius, s.innerRadius, s.bendRadius, s.bendAngle, s.segments);
-            return Pipe(s.radius, s.innerRadius, s.height, s.segments);
+            if (s.bendAngle != 0) return PipeBend(s.radius, s.innerRadius, s.bendRadius, s.bendAngle, n);
+            return Pipe(s.radius, s.innerRadius, s.height, n);
         case MeshKind::Quad:
             return Quad(s.size.x, s.size.y);
     }
     return {};
 }
 
-MeshData MeshBuilder::Box(Vector3 size) {
+MeshData MeshBuilder::Box(Vector3 size, int bevelSteps) {
     MeshData mesh;
     Writer w{mesh};
     Vector3 half{std::fabs(size.x) / 2, std::fabs(size.y) / 2, std::fabs(size.z) / 2};
-    float minEdge = 2 * std::min({half.x, half.y, half.z});
-    float maxEdge = 2 * std::max({half.x, half.y, half.z});
-    float radius = std::min(minEdge * 0.25f, maxEdge * 0.06f);
+    float radius = bevelSteps > 0 ? BevelRadius(size) : 0;
     // Every face is a grid over the box's surface whose points are pulled onto a box with
     // rounded edges: the point's nearest point on the inner box plus the radius outwards.
-    const int steps = radius > 0 ? 2 : 1;
+    const int steps = radius > 0 ? std::clamp(bevelSteps, 1, 8) : 1;
     Vector3 inner{half.x - radius, half.y - radius, half.z - radius};
     std::vector<float> stops[3] = {AxisStops(half.x, radius, steps), AxisStops(half.y, radius, steps),
                                    AxisStops(half.z, radius, steps)};
+    // Where faces meet on the rounding their grid points coincide, normals and all: those are
+    // shared, so that each is shaded once.
+    std::map<std::tuple<long, long, long>, std::uint32_t> seen;
+    auto vertex = [&](Vector3 p, Vector3 n) {
+        auto key = std::make_tuple(std::lround(p.x * 1e5f), std::lround(p.y * 1e5f), std::lround(p.z * 1e5f));
+        auto [it, added] = seen.try_emplace(key, 0);
+        if (added || Vector3::Dot(mesh.vertices[it->second].normal, n) < 0.9999f) {
+            std::uint32_t i = w.Vertex(p, n);
+            if (added) it->second = i;
+            return i;
+        }
+        return it->second;
+    };
+    std::vector<std::uint32_t> grid;
     for (int axis = 0; axis < 3; ++axis) {
         int u = (axis + 1) % 3, v = (axis + 2) % 3;
         for (float side : {-1.0f, 1.0f}) {
-            std::uint32_t first = static_cast<std::uint32_t>(mesh.vertices.size());
+            grid.clear();
             int nu = static_cast<int>(stops[u].size()), nv = static_cast<int>(stops[v].size());
             for (int j = 0; j < nv; ++j)
                 for (int i = 0; i < nu; ++i) {
@@ -137,12 +206,12 @@ MeshData MeshBuilder::Box(Vector3 size) {
                         n = {};
                         n[axis] = side;
                     }
-                    w.Vertex(radius > 0 ? core + n * radius : p, n);
+                    grid.push_back(vertex(radius > 0 ? core + n * radius : p, n));
                 }
             for (int j = 0; j + 1 < nv; ++j)
                 for (int i = 0; i + 1 < nu; ++i) {
-                    std::uint32_t a = first + j * nu + i;
-                    w.Quad(a, a + 1, a + 1 + nu, a + nu);
+                    const std::uint32_t* a = &grid[j * nu + i];
+                    w.Quad(a[0], a[1], a[1 + nu], a[nu]);
                 }
         }
     }

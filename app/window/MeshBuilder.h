@@ -23,6 +23,15 @@ struct MeshData {
     Vector3 Max() const;
 };
 
+// How finely a mesh is built: segments around a round shape, steps across a box's rounded
+// edge. A shape's own figures are its finest detail.
+struct MeshDetail {
+    int segments = 24;
+    int bevelSteps = 2;
+
+    bool operator==(const MeshDetail&) const = default;
+};
+
 // Builds the mesh of a MeshShape in object-local units, centred on the origin. Boxes get a
 // small rounded bevel so that their edges catch the light. Every triangle is wound
 // counter-clockwise around its outward normal (right-hand rule in local coordinates).
@@ -33,8 +42,15 @@ struct MeshData {
 class MeshBuilder {
 public:
     static MeshData Build(const MeshShape& shape);
+    static MeshData Build(const MeshShape& shape, MeshDetail detail);
+    // The shape's finest detail.
+    static MeshDetail FullDetail(const MeshShape& shape);
+    // The coarsest detail that looks the same where one local unit of the shape covers that
+    // many pixels: its outline stays within a fraction of a pixel of the true curve.
+    static MeshDetail DetailFor(const MeshShape& shape, float pixelsPerUnit);
 
-    static MeshData Box(Vector3 size);
+    // No bevel steps make sharp edges.
+    static MeshData Box(Vector3 size, int bevelSteps = 2);
     static MeshData Cylinder(float radius, float height, int segments);
     static MeshData Sphere(float radius, int segments);
     static MeshData TriangularPrism(const Vector2 corners[3], float depth);

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "app/window/MeshBuilder.h"
-
 namespace rg {
 
 std::size_t MeshCache::KeyHash::operator()(const Key& k) const {
@@ -16,25 +14,29 @@ std::size_t MeshCache::KeyHash::operator()(const Key& k) const {
     return h;
 }
 
-MeshCache::Key MeshCache::KeyOf(const MeshShape& s) {
+MeshCache::Key MeshCache::KeyOf(const MeshShape& s, MeshDetail detail) {
     // Only the fields a kind reads, so that shapes that look the same share a mesh.
     Key k{};
     k[0] = static_cast<float>(s.kind);
     switch (s.kind) {
         case MeshKind::Box:
-        case MeshKind::Quad:
             k[1] = s.size.x;
             k[2] = s.size.y;
             k[3] = s.size.z;
+            k[6] = static_cast<float>(detail.bevelSteps);
+            break;
+        case MeshKind::Quad:
+            k[1] = s.size.x;
+            k[2] = s.size.y;
             break;
         case MeshKind::Cylinder:
             k[4] = s.radius;
             k[5] = s.height;
-            k[6] = static_cast<float>(s.segments);
+            k[6] = static_cast<float>(detail.segments);
             break;
         case MeshKind::Sphere:
             k[4] = s.radius;
-            k[6] = static_cast<float>(s.segments);
+            k[6] = static_cast<float>(detail.segments);
             break;
         case MeshKind::TriangularPrism:
             k[3] = s.size.z;
@@ -46,7 +48,7 @@ MeshCache::Key MeshCache::KeyOf(const MeshShape& s) {
         case MeshKind::PipeSegment:
             k[4] = s.radius;
             k[5] = s.bendAngle != 0 ? 0 : s.height;
-            k[6] = static_cast<float>(s.segments);
+            k[6] = static_cast<float>(detail.segments);
             k[13] = s.innerRadius;
             k[14] = s.bendAngle;
             k[15] = s.bendAngle != 0 ? s.bendRadius : 0;
@@ -60,33 +62,25 @@ MeshCache::~MeshCache() {
     for (auto& [k, m] : _meshes) {
         gl::DeleteBuffers(1, &m.vbo);
         gl::DeleteBuffers(1, &m.ebo);
-        gl::DeleteVertexArrays(1, &m.vao);
     }
 }
 
-const MeshCache::Mesh& MeshCache::Get(const MeshShape& shape) {
-    Key key = KeyOf(shape);
+const MeshCache::Mesh& MeshCache::Get(const MeshShape& shape, MeshDetail detail) {
+    Key key = KeyOf(shape, detail);
     if (auto it = _meshes.find(key); it != _meshes.end()) return it->second;
-    MeshData data = MeshBuilder::Build(shape);
+    MeshData data = MeshBuilder::Build(shape, detail);
     Mesh m;
     m.doubleSided = data.doubleSided;
     m.indexCount = static_cast<GLsizei>(data.indices.size());
-    gl::GenVertexArrays(1, &m.vao);
-    gl::BindVertexArray(m.vao);
+    // Both through the array target, so that no vertex array's state changes here.
     gl::GenBuffers(1, &m.vbo);
     gl::BindBuffer(GL_ARRAY_BUFFER, m.vbo);
     gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshData::Vertex)),
                    data.vertices.data(), GL_STATIC_DRAW);
     gl::GenBuffers(1, &m.ebo);
-    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+    gl::BindBuffer(GL_ARRAY_BUFFER, m.ebo);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                    data.indices.data(), GL_STATIC_DRAW);
-    gl::EnableVertexAttribArray(0);
-    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshData::Vertex), nullptr);
-    gl::EnableVertexAttribArray(1);
-    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshData::Vertex),
-                            reinterpret_cast<const void*>(offsetof(MeshData::Vertex, normal)));
-    gl::BindVertexArray(0);
     return _meshes.emplace(key, m).first->second;
 }
 

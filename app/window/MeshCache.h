@@ -5,15 +5,18 @@
 #include <unordered_map>
 
 #include "app/window/GlApi.h"
+#include "app/window/MeshBuilder.h"
 #include "platform/render/MeshShape.h"
 
 namespace rg {
 
-// The GPU copies of procedural meshes, one per distinct MeshShape, made on first use.
+// The GPU copies of procedural meshes, one per distinct MeshShape and detail, made on first
+// use: a vertex buffer (positions and normals interleaved, as MeshData::Vertex) and an index
+// buffer. Binding them to a vertex array is the drawer's part.
 class MeshCache {
 public:
     struct Mesh {
-        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLuint vbo = 0, ebo = 0;
         GLsizei indexCount = 0;
         bool doubleSided = false;
     };
@@ -23,7 +26,7 @@ public:
     MeshCache(const MeshCache&) = delete;
     MeshCache& operator=(const MeshCache&) = delete;
 
-    const Mesh& Get(const MeshShape& shape);
+    const Mesh& Get(const MeshShape& shape, MeshDetail detail);
     std::size_t size() const { return _meshes.size(); }
 
 private:
@@ -31,7 +34,7 @@ private:
     struct KeyHash {
         std::size_t operator()(const Key& k) const;
     };
-    static Key KeyOf(const MeshShape& shape);
+    static Key KeyOf(const MeshShape& shape, MeshDetail detail);
     std::unordered_map<Key, Mesh, KeyHash> _meshes;
 };
 

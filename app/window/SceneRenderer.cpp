@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/camera/Camera.h"
+#include "platform/math/Mathf.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Engine.h"
 
@@ -11,52 +12,125 @@ namespace rg {
 
 namespace {
 
-const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
-out vec3 vNormal;
-out vec3 vWorld;
-void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = uNormalMat * aNormal;
-    gl_Position = uViewProj * w;
-}
+// Per instance: the model matrix, the normal matrix, the colour, the emission (w: unlit) and,
+// for a sphere, the eye in the sphere's own space.
+const char* kInstanceInputs = R"(
+layout(location = 2) in mat4 iModel;
+layout(location = 6) in mat3 iNormal;
+layout(location = 9) in vec4 iColor;
+layout(location = 10) in vec4 iEmission;
 )";
 
-const char* kMeshFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec3 vWorld;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform int uUnlit;
+// The light of a point of a surface facing n: one soft directional light, a sky/ground
+// ambient, a highlight and a rim.
+const char* kShade = R"(
 uniform vec3 uLightDir;   // the way the light travels
 uniform vec3 uLightColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec3 uEye;
-out vec4 fragColor;
-void main() {
-    if (uUnlit == 1) {
-        fragColor = vec4(uColor.rgb + uEmission, uColor.a);
-        return;
-    }
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
+vec4 Shade(vec3 n, vec3 world, vec4 color, vec4 emission) {
+    if (emission.w > 0.5) return vec4(color.rgb + emission.rgb, color.a);
     vec3 l = -uLightDir;
     float ndl = dot(n, l);
     // Some wrap-around keeps the shaded side soft instead of flat black.
     float diffuse = max(ndl, 0.0) * 0.75 + (ndl * 0.5 + 0.5) * 0.25;
     vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-    vec3 v = normalize(uEye - vWorld);
+    vec3 v = normalize(uEye - world);
     vec3 h = normalize(l + v);
-    float spec = pow(max(dot(n, h), 0.0), 48.0) * 0.28 * step(0.0, ndl);
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.10;
-    vec3 c = uColor.rgb * (ambient + uLightColor * diffuse) + vec3(spec + rim) + uEmission;
-    fragColor = vec4(c, uColor.a);
+    // The powers by multiplication: the figures of pow, at a fraction of its cost.
+    float x = max(dot(n, h), 0.0);
+    float x2 = x * x, x4 = x2 * x2, x8 = x4 * x4, x16 = x8 * x8;
+    float spec = x16 * x16 * x16 * 0.28 * step(0.0, ndl);
+    float r = 1.0 - max(dot(n, v), 0.0);
+    float rim = r * r * r * 0.10;
+    vec3 c = color.rgb * (ambient + uLightColor * diffuse) + vec3(spec + rim) + emission.rgb;
+    return vec4(c, color.a);
+}
+)";
+
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec3 vWorld;
+flat out vec4 vColor;
+flat out vec4 vEmission;
+void main() {
+    vec4 w = iModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = iNormal * aNormal;
+    vColor = iColor;
+    vEmission = iEmission;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kMeshFragment = R"(
+in vec3 vNormal;
+in vec3 vWorld;
+flat in vec4 vColor;
+flat in vec4 vEmission;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    fragColor = Shade(n, vWorld, vColor, vEmission);
+}
+)";
+
+// A sphere is drawn as the far faces of the cube around it (12 triangles in place of
+// hundreds), each pixel casting its ray at the true sphere, in the sphere's own space so that
+// any scale or shear of its transform holds: the outline is exact at every size, the shading
+// that of a perfectly smooth mesh, and the depth the surface's own.
+const char* kSphereVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 11) in vec3 iEyeLocal;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vLocal;
+flat out vec3 vEyeLocal;
+flat out mat3 vNormalMatrix;
+flat out vec4 vColor;
+flat out vec4 vEmission;
+void main() {
+    vec4 w = iModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vLocal = aPos;
+    vEyeLocal = iEyeLocal;
+    vNormalMatrix = iNormal;
+    vColor = iColor;
+    vEmission = iEmission;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kSphereFragment = R"(
+in vec3 vWorld;
+in vec3 vLocal;
+flat in vec3 vEyeLocal;
+flat in mat3 vNormalMatrix;
+flat in vec4 vColor;
+flat in vec4 vEmission;
+uniform mat4 uViewProj;
+uniform int uFar;  // 1: the far side of the surface, seen through its near side
+out vec4 fragColor;
+void main() {
+    // The ray eye + t (point - eye) in the unit sphere's space, and the same t in the world.
+    vec3 d = vLocal - vEyeLocal;
+    float a = dot(d, d), b = dot(vEyeLocal, d), c = dot(vEyeLocal, vEyeLocal) - 1.0;
+    float disc = b * b - a * c;
+    if (disc < 0.0) discard;
+    float t = (-b + (uFar == 1 ? 1.0 : -1.0) * sqrt(disc)) / a;
+    if (t < 0.0) discard;
+    vec3 local = vEyeLocal + t * d;
+    vec3 world = uEye + t * (vWorld - uEye);
+    vec4 clip = uViewProj * vec4(world, 1.0);
+    gl_FragDepth = clip.z / clip.w * 0.5 + 0.5;
+    vec3 n = normalize(vNormalMatrix * local);
+    if (uFar == 1) n = -n;
+    fragColor = Shade(n, world, vColor, vEmission);
 }
 )";
 
@@ -66,7 +140,7 @@ void main() {
     // One triangle that covers the screen.
     vec2 p = vec2((gl_VertexID & 1) * 4.0 - 1.0, (gl_VertexID & 2) * 2.0 - 1.0);
     vUV = p * 0.5 + 0.5;
-    gl_Position = vec4(p, 0.999, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -105,24 +179,40 @@ float Determinant3(const Matrix4x4& m) {
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
-    if (_emptyVao && gl::DeleteVertexArrays) gl::DeleteVertexArrays(1, &_emptyVao);
+    if (!gl::DeleteVertexArrays) return;
+    if (_emptyVao) gl::DeleteVertexArrays(1, &_emptyVao);
+    if (_vao) gl::DeleteVertexArrays(1, &_vao);
+    if (_instanceBuffer) gl::DeleteBuffers(1, &_instanceBuffer);
 }
 
 bool SceneRenderer::Init(std::string& error) {
-    if (!_mesh.Build("Mesh", kMeshVertex, kMeshFragment, error)) return false;
+    // The meshes' and the spheres' shaders share their inputs and their light.
+    const std::string version = "#version 330 core\n";
+    auto vertex = [&](const char* body) { return version + kInstanceInputs + body; };
+    auto fragment = [&](const char* body) { return version + kShade + body; };
+    if (!_mesh.Build("Mesh", vertex(kMeshVertex).c_str(), fragment(kMeshFragment).c_str(), error)) return false;
+    if (!_sphere.Build("Sphere", vertex(kSphereVertex).c_str(), fragment(kSphereFragment).c_str(), error)) return false;
     if (!_background.Build("Background", kBackgroundVertex, kBackgroundFragment, error)) return false;
-    _uModel = _mesh.Uniform("uModel");
-    _uNormal = _mesh.Uniform("uNormalMat");
-    _uColor = _mesh.Uniform("uColor");
-    _uEmission = _mesh.Uniform("uEmission");
-    _uUnlit = _mesh.Uniform("uUnlit");
     gl::GenVertexArrays(1, &_emptyVao);
+    gl::GenVertexArrays(1, &_vao);
+    gl::GenBuffers(1, &_instanceBuffer);
+    gl::BindVertexArray(_vao);
+    gl::EnableVertexAttribArray(0);
+    gl::EnableVertexAttribArray(1);
+    for (GLuint a = 2; a <= 11; ++a) {
+        gl::EnableVertexAttribArray(a);
+        gl::VertexAttribDivisor(a, 1);
+    }
+    gl::BindVertexArray(0);
     return true;
 }
 
 void SceneRenderer::DrawBackground(Color base, int width, int height) {
-    gl::Disable(GL_DEPTH_TEST);
+    // At the far end of the depth range: it passes only where the depth is still clear.
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
     gl::DepthMask(GL_FALSE);
+    gl::Disable(GL_CULL_FACE);
     gl::Disable(GL_BLEND);
     _background.Use();
     auto lift = [](float v, float k, float add) { return std::min(1.0f, v * k + add); };
@@ -132,81 +222,202 @@ void SceneRenderer::DrawBackground(Color base, int width, int height) {
     gl::BindVertexArray(_emptyVao);
     gl::DrawArrays(GL_TRIANGLES, 0, 3);
     gl::DepthMask(GL_TRUE);
+    gl::DepthFunc(GL_LESS);
 }
 
-void SceneRenderer::DrawItem(const Item& item, bool twoPass) {
-    const MeshRenderer* r = item.renderer;
-    const MeshCache::Mesh& mesh = _cache.Get(r->mesh);
-    if (mesh.indexCount == 0) return;
-    const Material& m = r->material;
-    gl::UniformMatrix4fv(_uModel, 1, GL_FALSE, item.model.m);
-    float nm[9];
-    NormalMatrix(item.model, nm);
-    gl::UniformMatrix3fv(_uNormal, 1, GL_FALSE, nm);
-    gl::Uniform4f(_uColor, m.color.r, m.color.g, m.color.b, m.color.a);
-    Color e = m.emissive ? m.emissionColor : Color::black();
-    gl::Uniform3f(_uEmission, e.r, e.g, e.b);
-    gl::Uniform1i(_uUnlit, m.unlit ? 1 : 0);
+void SceneRenderer::DrawBatch(const Batch& b) {
+    const MeshCache::Mesh& mesh = *b.mesh;
+    if (GlProgram* wanted = b.sphere ? &_sphere : &_mesh; wanted != _using) {
+        wanted->Use();
+        _using = wanted;
+    }
+    // The mesh's vertices, and this batch's part of the instance buffer.
+    gl::BindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshData::Vertex), nullptr);
+    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshData::Vertex),
+                            reinterpret_cast<const void*>(offsetof(MeshData::Vertex, normal)));
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ebo);
+    gl::BindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    auto at = [&](std::size_t offset) { return reinterpret_cast<const void*>(b.first * sizeof(Instance) + offset); };
+    for (GLuint c = 0; c < 4; ++c)
+        gl::VertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                at(offsetof(Instance, model) + c * 4 * sizeof(float)));
+    for (GLuint c = 0; c < 3; ++c)
+        gl::VertexAttribPointer(6 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                at(offsetof(Instance, normal) + c * 3 * sizeof(float)));
+    gl::VertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, color)));
+    gl::VertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, emission)));
+    gl::VertexAttribPointer(11, 3, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, eyeLocal)));
     // Our meshes wind counter-clockwise in the left-handed world, which the view's mirror turns
     // clockwise on the screen; a mirroring scale turns it back.
-    gl::FrontFace(Determinant3(item.model) < 0 ? GL_CCW : GL_CW);
-    gl::BindVertexArray(mesh.vao);
+    gl::FrontFace(b.mirrored ? GL_CCW : GL_CW);
+    const GLsizei count = static_cast<GLsizei>(b.count);
+    auto draw = [&] {
+        gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
+        ++_drawCalls;
+    };
+    if (b.sphere) {
+        // The cube's far faces: every ray that meets the sphere leaves the cube through one.
+        gl::CullFace(GL_FRONT);
+        if (b.twoPass) {
+            _sphere.Set("uFar", 1);
+            draw();
+        }
+        _sphere.Set("uFar", 0);
+        draw();
+        gl::CullFace(GL_BACK);
+        return;
+    }
     if (mesh.doubleSided) {
         gl::Disable(GL_CULL_FACE);
-        gl::DrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+        draw();
         gl::Enable(GL_CULL_FACE);
         return;
     }
-    if (twoPass) {
+    if (b.twoPass) {
         // A see-through body shows its far side behind its near side.
         gl::CullFace(GL_FRONT);
-        gl::DrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+        draw();
         gl::CullFace(GL_BACK);
     }
-    gl::DrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    draw();
 }
 
-void SceneRenderer::DrawMeshes(const Camera& camera) {
+bool SceneRenderer::Collect(const Camera& camera) {
     _opaque.clear();
     _transparent.clear();
     Vector3 eye = camera.transform()->position();
     Vector3 forward = camera.transform()->rotation() * Vector3::forward();
+    // Screen pixels per world unit at depth 1 (perspective) or anywhere (orthographic).
+    const float screenHeight = static_cast<float>(std::max(camera.pixelHeight(), 1));
+    const float pixelsPerUnit = camera.orthographic
+                                    ? screenHeight / (2 * std::max(camera.orthographicSize, 1e-6f))
+                                    : screenHeight / (2 * std::tan(camera.fieldOfView() * Mathf::Deg2Rad / 2));
     for (Component* c : Engine::Get().liveComponents()) {
         auto* r = dynamic_cast<MeshRenderer*>(c);
         if (!r || !r->isVisible() || r->material.color.a <= 0.002f) continue;
         const Matrix4x4& model = r->transform()->localToWorldMatrix();
-        Item item{r, model, Vector3::Dot(r->transform()->position() - eye, forward)};
-        (r->material.color.a < 0.999f ? _transparent : _opaque).push_back(item);
+        float depth = Vector3::Dot(r->transform()->position() - eye, forward);
+        float scale = std::max(
+            {model.GetColumn3(0).magnitude(), model.GetColumn3(1).magnitude(), model.GetColumn3(2).magnitude()});
+        float onScreen = camera.orthographic            ? pixelsPerUnit * scale
+                         : depth > camera.nearClipPlane ? pixelsPerUnit * scale / depth
+                                                        : 0;  // too near to judge: full detail
+        // The ray from the eye through a pixel needs an eye at a point.
+        const bool sphere = r->mesh.kind == MeshKind::Sphere && !camera.orthographic;
+        const MeshCache::Mesh& mesh = sphere ? _cache.Get(MeshShape::Box({2, 2, 2}), {.bevelSteps = 0})
+                                             : _cache.Get(r->mesh, MeshBuilder::DetailFor(r->mesh, onScreen));
+        if (mesh.indexCount == 0) continue;
+        Item item{&mesh, sphere, Determinant3(model) < 0, depth, {}};
+        Instance& in = item.instance;
+        Matrix4x4 drawn = model;
+        if (sphere) {
+            // The unit sphere in the cube from -1 to 1, scaled to the radius.
+            for (int row = 0; row < 3; ++row)
+                for (int col = 0; col < 3; ++col) drawn.at(row, col) *= r->mesh.radius;
+            Vector3 local = drawn.Inverse().MultiplyPoint3x4(eye);
+            in.eyeLocal[0] = local.x;
+            in.eyeLocal[1] = local.y;
+            in.eyeLocal[2] = local.z;
+        }
+        std::copy(std::begin(drawn.m), std::end(drawn.m), in.model);
+        NormalMatrix(drawn, in.normal);
+        const Material& m = r->material;
+        Color e = m.emissive ? m.emissionColor : Color::black();
+        in.color[0] = m.color.r;
+        in.color[1] = m.color.g;
+        in.color[2] = m.color.b;
+        in.color[3] = m.color.a;
+        in.emission[0] = e.r;
+        in.emission[1] = e.g;
+        in.emission[2] = e.b;
+        in.emission[3] = m.unlit ? 1.0f : 0.0f;
+        (m.color.a < 0.999f ? _transparent : _opaque).push_back(item);
     }
     _drawn = static_cast<int>(_opaque.size() + _transparent.size());
+    _drawCalls = 0;
 
-    _mesh.Use();
-    Matrix4x4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
-    _mesh.Set("uViewProj", viewProj);
+    // Opaque ones near first, so that hidden surfaces fail the depth test early: the batches
+    // go in the order of their nearest renderer, each batch's renderers near first.
+    // See-through ones far first, one by one, so that each blends over what lies behind it.
+    std::stable_sort(_opaque.begin(), _opaque.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+    std::stable_sort(_transparent.begin(), _transparent.end(),
+                     [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    _instances.clear();
+    _batches.clear();
+    std::vector<bool> taken(_opaque.size(), false);
+    for (std::size_t i = 0; i < _opaque.size(); ++i) {
+        if (taken[i]) continue;
+        Batch b{_opaque[i].mesh, _opaque[i].sphere, _opaque[i].mirrored, false, _instances.size(), 0};
+        for (std::size_t j = i; j < _opaque.size(); ++j) {
+            if (taken[j] || _opaque[j].mesh != b.mesh || _opaque[j].sphere != b.sphere ||
+                _opaque[j].mirrored != b.mirrored)
+                continue;
+            taken[j] = true;
+            _instances.push_back(_opaque[j].instance);
+            ++b.count;
+        }
+        _batches.push_back(b);
+    }
+    // Spheres set their own depth, which the depth test can only see after their pixels are
+    // shaded: they come after the meshes they might hide.
+    std::stable_partition(_batches.begin(), _batches.end(), [](const Batch& b) { return !b.sphere; });
+    _opaqueBatches = _batches.size();
+    for (const Item& it : _transparent) {
+        _batches.push_back({it.mesh, it.sphere, it.mirrored, true, _instances.size(), 1});
+        _instances.push_back(it.instance);
+    }
+    if (_instances.empty()) return false;
+
+    gl::BindVertexArray(_vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    const std::size_t bytes = _instances.size() * sizeof(Instance);
+    if (bytes > _instanceCapacity) {
+        _instanceCapacity = bytes * 2;
+        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _instances.data());
+    return true;
+}
+
+void SceneRenderer::Draw(const Camera* camera, Color background, int width, int height) {
+    _drawn = _drawCalls = 0;
+    if (!camera || !Collect(*camera)) {
+        DrawBackground(background, width, height);
+        return;
+    }
+    Vector3 eye = camera->transform()->position();
+    Matrix4x4 viewProj = camera->projectionMatrix() * camera->worldToCameraMatrix();
     Vector3 light = Vector3{0.35f, -0.6f, 0.72f}.normalized();
-    _mesh.Set("uLightDir", light.x, light.y, light.z);
-    _mesh.Set("uLightColor", 0.78f, 0.76f, 0.72f);
-    _mesh.Set("uSky", 0.42f, 0.45f, 0.52f);
-    _mesh.Set("uGround", 0.22f, 0.2f, 0.24f);
-    _mesh.Set("uEye", eye.x, eye.y, eye.z);
-
-    gl::Enable(GL_DEPTH_TEST);
-    gl::DepthFunc(GL_LESS);
+    for (GlProgram* p : {&_sphere, &_mesh}) {
+        p->Use();
+        p->Set("uViewProj", viewProj);
+        p->Set("uLightDir", light.x, light.y, light.z);
+        p->Set("uLightColor", 0.78f, 0.76f, 0.72f);
+        p->Set("uSky", 0.42f, 0.45f, 0.52f);
+        p->Set("uGround", 0.22f, 0.2f, 0.24f);
+        p->Set("uEye", eye.x, eye.y, eye.z);
+    }
+    auto meshState = [&] {
+        gl::BindVertexArray(_vao);
+        _mesh.Use();
+        _using = &_mesh;
+        gl::Enable(GL_DEPTH_TEST);
+        gl::DepthFunc(GL_LESS);
+        gl::Enable(GL_CULL_FACE);
+        gl::CullFace(GL_BACK);
+    };
+    meshState();
     gl::DepthMask(GL_TRUE);
-    gl::Enable(GL_CULL_FACE);
-    gl::CullFace(GL_BACK);
     gl::Disable(GL_BLEND);
-    // Near first, so that hidden surfaces fail the depth test early.
-    std::sort(_opaque.begin(), _opaque.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
-    for (const Item& it : _opaque) DrawItem(it, false);
-
-    if (!_transparent.empty()) {
-        std::sort(_transparent.begin(), _transparent.end(),
-                  [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    for (std::size_t i = 0; i < _opaqueBatches; ++i) DrawBatch(_batches[i]);
+    DrawBackground(background, width, height);
+    if (_opaqueBatches < _batches.size()) {
+        meshState();
         gl::Enable(GL_BLEND);
         gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         gl::DepthMask(GL_FALSE);
-        for (const Item& it : _transparent) DrawItem(it, true);
+        for (std::size_t i = _opaqueBatches; i < _batches.size(); ++i) DrawBatch(_batches[i]);
         gl::DepthMask(GL_TRUE);
     }
     gl::Disable(GL_CULL_FACE);

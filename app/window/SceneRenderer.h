@@ -14,7 +14,11 @@ class Camera;
 class MeshRenderer;
 
 // Draws the 3D part of a frame: the background gradient and every visible MeshRenderer of
-// the loaded scenes, lit by one soft directional light and a sky/ground ambient.
+// the loaded scenes, lit by one soft directional light and a sky/ground ambient. Each mesh is
+// built as finely as its size on the screen needs; spheres are cast per pixel on a cube
+// around them (with a perspective camera). Opaque renderers that share a mesh are drawn
+// together, one instanced draw per mesh with their transforms and colours in an instance
+// buffer; see-through ones one by one, far ones first.
 class SceneRenderer {
 public:
     SceneRenderer() = default;
@@ -23,27 +27,55 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     bool Init(std::string& error);
-    // A calm vertical gradient made from the background colour, top lighter.
-    void DrawBackground(Color base, int width, int height);
-    void DrawMeshes(const Camera& camera);
+    // The meshes as the camera (if any) sees them, over a calm vertical gradient made from the
+    // background colour, top lighter. The gradient goes in after the opaque meshes, only where
+    // they left the depth buffer clear, so that its pixels under them are never shaded.
+    void Draw(const Camera* camera, Color background, int width, int height);
 
-    // Renderers drawn in the last frame.
+    // Renderers drawn in the last frame, and the draw calls they took.
     int lastDrawn() const { return _drawn; }
+    int lastDrawCalls() const { return _drawCalls; }
 
 private:
-    struct Item {
-        const MeshRenderer* renderer;
-        Matrix4x4 model;
-        float depth;
+    // What the shaders read of one renderer: model matrix, normal matrix (three columns),
+    // colour, emission with the unlit flag in w, and for a sphere the eye in its own space.
+    struct Instance {
+        float model[16];
+        float normal[9];
+        float color[4];
+        float emission[4];
+        float eyeLocal[3];
     };
-    void DrawItem(const Item& item, bool backFacesFirst);
+    struct Item {
+        const MeshCache::Mesh* mesh;
+        bool sphere;
+        bool mirrored;
+        float depth;
+        Instance instance;
+    };
+    // A run of instances drawn with one call.
+    struct Batch {
+        const MeshCache::Mesh* mesh;
+        bool sphere;
+        bool mirrored;
+        bool twoPass;
+        std::size_t first, count;
+    };
+    // Gathers the renderers and fills the instance buffer; false when there is nothing to draw.
+    bool Collect(const Camera& camera);
+    void DrawBatch(const Batch& batch);
+    void DrawBackground(Color base, int width, int height);
 
-    GlProgram _mesh, _background;
-    GLuint _emptyVao = 0;
+    GlProgram _mesh, _sphere, _background;
+    GlProgram* _using = nullptr;  // the program in use while the meshes are drawn
+    GLuint _emptyVao = 0, _vao = 0, _instanceBuffer = 0;
+    std::size_t _instanceCapacity = 0;
     MeshCache _cache;
     std::vector<Item> _opaque, _transparent;
-    int _drawn = 0;
-    GLint _uModel = -1, _uNormal = -1, _uColor = -1, _uEmission = -1, _uUnlit = -1;
+    std::vector<Instance> _instances;
+    std::vector<Batch> _batches;
+    std::size_t _opaqueBatches = 0;
+    int _drawn = 0, _drawCalls = 0;
 };
 
 }  // namespace rg

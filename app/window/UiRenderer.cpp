@@ -219,7 +219,7 @@ void UiRenderer::DrawBox(const Box& b) {
     DrawQuad({r.x - margin, r.y - margin, r.width + 2 * margin, r.height + 2 * margin});
 }
 
-void UiRenderer::DrawShadow(Rect r, float radius, float blur, Color color) {
+void UiRenderer::DrawShadow(Rect r, float radius, float blur, Color color, Rect hidden) {
     if (color.a <= 0.002f || r.width <= 0 || r.height <= 0) return;
     gl::Uniform1i(_uMode, 2);
     gl::Uniform4f(_uShape, r.x + r.width / 2, r.y + r.height / 2, r.width / 2, r.height / 2);
@@ -231,7 +231,20 @@ void UiRenderer::DrawShadow(Rect r, float radius, float blur, Color color) {
     gl::Uniform1f(_uBorder, 0);
     gl::Uniform1f(_uHollow, 0);
     gl::Uniform3f(_uRotate, 0, 0, 0);
-    DrawQuad({r.x - 2 * blur, r.y - 2 * blur, r.width + 4 * blur, r.height + 4 * blur});
+    // The shadow fades out within blur of the rectangle; a pixel's margin past that.
+    float reach = blur + 1 / _pixelsPerUnit;
+    Rect q{r.x - reach, r.y - reach, r.width + 2 * reach, r.height + 2 * reach};
+    float x0 = std::max(hidden.x, q.x), x1 = std::min(hidden.xMax(), q.xMax());
+    float y0 = std::max(hidden.y, q.y), y1 = std::min(hidden.yMax(), q.yMax());
+    if (hidden.width <= 0 || hidden.height <= 0 || x0 >= x1 || y0 >= y1) {
+        DrawQuad(q);
+        return;
+    }
+    // The frame around the hidden part: below, above, left, right.
+    DrawQuad({q.x, q.y, q.width, y0 - q.y});
+    DrawQuad({q.x, y1, q.width, q.yMax() - y1});
+    DrawQuad({q.x, y0, x0 - q.x, y1 - y0});
+    DrawQuad({x1, y0, q.xMax() - x1, y1 - y0});
 }
 
 void UiRenderer::DrawPicture(const std::string& sprite, Rect r, Color color, float angle, float pivotX,
@@ -354,8 +367,18 @@ void UiRenderer::DrawEntry(const WidgetEntry& e, float rootScale) {
         if (st.shadow && b.angle == 0 && c.a > 0.05f) {
             float lift = (st.radius >= 40 ? 10.0f : 5.0f) * s;
             Rect sr{e.rect.x, e.rect.y - lift, e.rect.width, e.rect.height};
+            // An opaque box hides the shadow under it, but for its rounded corners and border.
+            Rect hidden;
+            if (c.a >= 1 && b.fillMethod == 0) {
+                float inset = std::min(b.radius, std::min(std::fabs(e.rect.width), std::fabs(e.rect.height)) / 2) +
+                              b.borderWidth + 2 / _pixelsPerUnit;
+                Rect box = e.rect;
+                if (box.width < 0) box = {box.x + box.width, box.y, -box.width, box.height};
+                if (box.height < 0) box = {box.x, box.y + box.height, box.width, -box.height};
+                hidden = {box.x + inset, box.y + inset, box.width - 2 * inset, box.height - 2 * inset};
+            }
             DrawShadow(sr, std::min(b.radius, std::min(e.rect.width, e.rect.height) / 2), lift * 1.6f,
-                       {0.02f, 0.03f, 0.1f, 0.35f * c.a});
+                       {0.02f, 0.03f, 0.1f, 0.35f * c.a}, hidden);
         }
         DrawBox(b);
     } else if (auto* t = dynamic_cast<Text*>(g)) {

@@ -69,8 +69,9 @@ public:
     void DrawWorldCanvases(const Camera& camera, int screenHeight);
 
     void DrawBox(const Box& box);
-    // A blurred rectangle under a panel.
-    void DrawShadow(Rect rect, float radius, float blur, Color color);
+    // A blurred rectangle under a panel. Nothing is drawn inside hidden (root units), a part
+    // that what comes next covers entirely.
+    void DrawShadow(Rect rect, float radius, float blur, Color color, Rect hidden = {});
     // A text inside a rectangle; fontSize in root units.
     void DrawText(const std::string& text, Rect rect, float fontSize, bool bold, TextAnchor anchor, Color color,
                   bool shadow = true);

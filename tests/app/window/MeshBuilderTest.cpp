@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -32,52 +33,65 @@ Key Weld(Vector3 p) {
     return {std::lround(p.x * 1e4), std::lround(p.y * 1e4), std::lround(p.z * 1e4)};
 }
 
+// Each shape at its finest detail and at the coarsest, as a shape a few pixels wide gets.
+std::vector<MeshDetail> Details(const MeshShape& shape) {
+    return {MeshBuilder::FullDetail(shape), MeshBuilder::DetailFor(shape, 0.01f)};
+}
+
 TEST_P(MeshShapes, FitTheirSizeWithOutwardNormals) {
     const MeshCase& c = GetParam();
-    MeshData m = MeshBuilder::Build(c.shape);
-    ASSERT_FALSE(m.indices.empty());
-    ASSERT_EQ(m.indices.size() % 3, 0u);
-    for (std::uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size());
-    for (const auto& v : m.vertices) EXPECT_NEAR(v.normal.magnitude(), 1, 1e-4);
-    Vector3 lo = m.Min(), hi = m.Max();
-    for (int a = 0; a < 3; ++a) {
-        EXPECT_NEAR(lo[a], c.min[a], 2e-3) << "axis " << a;
-        EXPECT_NEAR(hi[a], c.max[a], 2e-3) << "axis " << a;
-    }
-    double volume = 0;
-    for (std::size_t t = 0; t < m.indices.size(); t += 3) {
-        const auto& a = m.vertices[m.indices[t]];
-        const auto& b = m.vertices[m.indices[t + 1]];
-        const auto& d = m.vertices[m.indices[t + 2]];
-        Vector3 face = Vector3::Cross(b.position - a.position, d.position - a.position);
-        // Each corner's normal is on the side the triangle faces.
-        for (const auto* v : {&a, &b, &d}) EXPECT_GT(Vector3::Dot(face, v->normal), 0) << "triangle " << t / 3;
-        volume += Vector3::Dot(a.position, Vector3::Cross(b.position, d.position)) / 6.0;
-    }
-    if (c.volume > 0) {
-        // Wound outwards, the signed volume is the solid's volume (within its facets).
-        EXPECT_NEAR(volume, c.volume, c.volume * 0.03);
+    for (MeshDetail detail : Details(c.shape)) {
+        SCOPED_TRACE(::testing::Message() << detail.segments << " segments, " << detail.bevelSteps << " steps");
+        const bool full = detail == MeshBuilder::FullDetail(c.shape);
+        MeshData m = MeshBuilder::Build(c.shape, detail);
+        ASSERT_FALSE(m.indices.empty());
+        ASSERT_EQ(m.indices.size() % 3, 0u);
+        for (std::uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size());
+        for (const auto& v : m.vertices) EXPECT_NEAR(v.normal.magnitude(), 1, 1e-4);
+        Vector3 lo = m.Min(), hi = m.Max();
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_NEAR(lo[a], c.min[a], 2e-3) << "axis " << a;
+            EXPECT_NEAR(hi[a], c.max[a], 2e-3) << "axis " << a;
+        }
+        double volume = 0;
+        for (std::size_t t = 0; t < m.indices.size(); t += 3) {
+            const auto& a = m.vertices[m.indices[t]];
+            const auto& b = m.vertices[m.indices[t + 1]];
+            const auto& d = m.vertices[m.indices[t + 2]];
+            Vector3 face = Vector3::Cross(b.position - a.position, d.position - a.position);
+            // Each corner's normal is on the side the triangle faces.
+            for (const auto* v : {&a, &b, &d}) EXPECT_GT(Vector3::Dot(face, v->normal), 0) << "triangle " << t / 3;
+            volume += Vector3::Dot(a.position, Vector3::Cross(b.position, d.position)) / 6.0;
+        }
+        // Wound outwards, the signed volume is the solid's volume (within its facets; a few
+        // pixels wide, those cut deeper).
+        if (c.volume > 0) {
+            EXPECT_NEAR(volume, c.volume, c.volume * (full ? 0.03 : 0.25));
+        }
     }
 }
 
 TEST_P(MeshShapes, SolidsAreClosedAndSurfacesOpen) {
     const MeshCase& c = GetParam();
-    MeshData m = MeshBuilder::Build(c.shape);
-    // Every edge of a closed, consistently wound surface is walked once each way.
-    std::map<std::pair<Key, Key>, int> edges;
-    for (std::size_t t = 0; t < m.indices.size(); t += 3)
-        for (int k = 0; k < 3; ++k) {
-            Key a = Weld(m.vertices[m.indices[t + k]].position);
-            Key b = Weld(m.vertices[m.indices[t + (k + 1) % 3]].position);
-            ++edges[{a, b}];
-        }
-    int unmatched = 0;
-    for (const auto& [e, n] : edges)
-        if (n != 1 || !edges.count({e.second, e.first}) || edges.at({e.second, e.first}) != 1) ++unmatched;
-    if (c.volume > 0)
-        EXPECT_EQ(unmatched, 0);
-    else
-        EXPECT_GT(unmatched, 0);  // an open surface has a border
+    for (MeshDetail detail : Details(c.shape)) {
+        SCOPED_TRACE(::testing::Message() << detail.segments << " segments, " << detail.bevelSteps << " steps");
+        MeshData m = MeshBuilder::Build(c.shape, detail);
+        // Every edge of a closed, consistently wound surface is walked once each way.
+        std::map<std::pair<Key, Key>, int> edges;
+        for (std::size_t t = 0; t < m.indices.size(); t += 3)
+            for (int k = 0; k < 3; ++k) {
+                Key a = Weld(m.vertices[m.indices[t + k]].position);
+                Key b = Weld(m.vertices[m.indices[t + (k + 1) % 3]].position);
+                ++edges[{a, b}];
+            }
+        int unmatched = 0;
+        for (const auto& [e, n] : edges)
+            if (n != 1 || !edges.count({e.second, e.first}) || edges.at({e.second, e.first}) != 1) ++unmatched;
+        if (c.volume > 0)
+            EXPECT_EQ(unmatched, 0);
+        else
+            EXPECT_GT(unmatched, 0);  // an open surface has a border
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -115,6 +129,62 @@ INSTANTIATE_TEST_SUITE_P(
                  kPi * 0.01f * (kPi / 2)},
         MeshCase{"Quad", MeshShape::Quad(2, 1), {-1, -0.5f, 0}, {1, 0.5f, 0}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct DetailCase {
+    const char* name;
+    MeshShape shape;
+    float pixelsPerUnit;
+    bool coarser;  // than the shape's own detail
+};
+
+std::ostream& operator<<(std::ostream& os, const DetailCase& c) {
+    return os << c.name;
+}
+
+class MeshDetails : public ::testing::TestWithParam<DetailCase> {};
+
+// How far inside a rounded box (a sphere when the inner box is a point) a point lies.
+float Gap(Vector3 p, Vector3 inner, float radius) {
+    Vector3 core{std::clamp(p.x, -inner.x, inner.x), std::clamp(p.y, -inner.y, inner.y),
+                 std::clamp(p.z, -inner.z, inner.z)};
+    return radius - (p - core).magnitude();
+}
+
+TEST_P(MeshDetails, AMeshOnTheScreenStaysWithinAThirdOfAPixelOfItsCurve) {
+    const DetailCase& c = GetParam();
+    MeshDetail detail = MeshBuilder::DetailFor(c.shape, c.pixelsPerUnit);
+    MeshData m = MeshBuilder::Build(c.shape, detail);
+    MeshData full = MeshBuilder::Build(c.shape);
+    EXPECT_EQ(m.indices.size() < full.indices.size(), c.coarser);
+    EXPECT_EQ(detail == MeshBuilder::FullDetail(c.shape), !c.coarser);
+    Vector3 inner;
+    float radius = c.shape.radius;
+    if (c.shape.kind == MeshKind::Box) {
+        // The box's rounding, as the builder makes it.
+        Vector3 s = c.shape.size;
+        radius = std::min(std::min({s.x, s.y, s.z}) * 0.25f, std::max({s.x, s.y, s.z}) * 0.06f);
+        inner = s * 0.5f - Vector3{radius, radius, radius};
+    }
+    // The middle of every edge: the deepest a chord cuts into the curve it spans.
+    float worst = 0;
+    for (std::size_t t = 0; t < m.indices.size(); t += 3)
+        for (int k = 0; k < 3; ++k) {
+            Vector3 a = m.vertices[m.indices[t + k]].position, b = m.vertices[m.indices[t + (k + 1) % 3]].position;
+            worst = std::max(worst, Gap((a + b) * 0.5f, inner, radius));
+        }
+    // Close up, a shape's own detail is all there is.
+    if (c.coarser) {
+        EXPECT_LE(worst * c.pixelsPerUnit, 0.3f + 1e-3f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OnTheScreen, MeshDetails,
+                         ::testing::Values(DetailCase{"PinHeadFewPixels", MeshShape::Sphere(0.075f), 60, true},
+                                           DetailCase{"BallMidSized", MeshShape::Sphere(0.2f), 60, true},
+                                           DetailCase{"SphereFillingTheScreen", MeshShape::Sphere(1), 400, false},
+                                           DetailCase{"SmallBox", MeshShape::Box({0.8f, 0.8f, 0.3f}), 40, true},
+                                           DetailCase{"BoxClose", MeshShape::Box({0.8f, 0.8f, 0.3f}), 200, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MeshBuilder, APipeIsHollowAndAQuadFacesTheCamera) {
     MeshData pipe = MeshBuilder::Pipe(0.5f, 0.4f, 2, 24);
