@@ -6,8 +6,7 @@ namespace rg {
 
 namespace {
 struct Registry {
-    std::vector<Object*> objects{nullptr};      // slot 0 is never used
-    std::vector<std::uint32_t> generations{0};  // generation 0 is never used
+    std::vector<Object::RegistryEntry> entries{1};  // slot 0 and generation 0 are never used
     std::vector<std::uint32_t> freeSlots;
 };
 Registry& registry() {
@@ -25,25 +24,22 @@ void Object::Register() {
         _slot = r.freeSlots.back();
         r.freeSlots.pop_back();
     } else {
-        _slot = static_cast<std::uint32_t>(r.objects.size());
-        r.objects.push_back(nullptr);
-        r.generations.push_back(0);
+        _slot = static_cast<std::uint32_t>(r.entries.size());
+        r.entries.emplace_back();
+        _registry = r.entries.data();
+        _registrySize = static_cast<std::uint32_t>(r.entries.size());
     }
-    _generation = ++r.generations[_slot];
-    r.objects[_slot] = this;
+    RegistryEntry& e = r.entries[_slot];
+    _generation = ++e.generation;
+    e.object = this;
 }
 
 Object::~Object() {
     Registry& r = registry();
-    r.objects[_slot] = nullptr;
-    ++r.generations[_slot];  // every handle to this object now resolves to nothing
+    RegistryEntry& e = r.entries[_slot];
+    e.object = nullptr;
+    ++e.generation;  // every handle to this object now resolves to nothing
     r.freeSlots.push_back(_slot);
-}
-
-Object* Object::Resolve(std::uint32_t slot, std::uint32_t generation) {
-    const Registry& r = registry();
-    if (slot == 0 || slot >= r.objects.size() || r.generations[slot] != generation) return nullptr;
-    return r.objects[slot];
 }
 
 void Object::Destroy(GameObject* obj) { Engine::Get().DestroyDeferred(obj); }

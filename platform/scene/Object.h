@@ -34,10 +34,25 @@ public:
     static void DestroyImmediate(GameObject* obj);
     static void DestroyImmediate(Component* comp);
 
-    // Registry lookup used by Ref.
-    static Object* Resolve(std::uint32_t slot, std::uint32_t generation);
+    // One slot of the registry.
+    struct RegistryEntry {
+        Object* object = nullptr;
+        std::uint32_t generation = 0;
+    };
+
+    // Registry lookup used by Ref; inline because every handle check in the game goes through it.
+    static Object* Resolve(std::uint32_t slot, std::uint32_t generation) {
+        if (slot >= _registrySize) return nullptr;  // slot 0 has generation 0, which no handle holds
+        const RegistryEntry& e = _registry[slot];
+        return e.generation == generation ? e.object : nullptr;
+    }
 
 private:
+    // The registry's entries as the lookup sees them, kept in step by Register; constant
+    // initialised, so objects made during static start-up find them set.
+    static constinit inline const RegistryEntry* _registry = nullptr;
+    static constinit inline std::uint32_t _registrySize = 0;
+
     void Register();
     std::uint32_t _slot = 0;
     std::uint32_t _generation = 0;
