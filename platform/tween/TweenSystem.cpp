@@ -147,6 +147,7 @@ std::uint32_t TweenSystem::Alloc(Kind kind) {
     if (++s.generation == 0) s.generation = 1;
     s.inUse = true;
     s.kind = kind;
+    s.serial = ++_serial;
     s.listed = true;
     _active.push_back(i);
     return i;
@@ -221,12 +222,55 @@ TweenSystem::Extra& TweenSystem::ExtraOf(Slot& s) {
     return *s.extra;
 }
 
-void TweenSystem::SetTargetOf(Slot& s, const Object* target) {
+namespace {
+// The list of slots whose key is `key`, threaded through their links.
+template <class SlotAt>
+void Link(std::unordered_map<std::uint64_t, std::uint32_t>& heads, std::uint64_t key, std::uint32_t i, SlotAt links) {
+    auto [it, added] = heads.try_emplace(key, i);
+    links(i) = {0, added ? 0 : it->second};
+    if (!added) {
+        links(it->second).prev = i;
+        it->second = i;
+    }
+}
+
+template <class SlotAt>
+void Unlink(std::unordered_map<std::uint64_t, std::uint32_t>& heads, std::uint64_t key, std::uint32_t i, SlotAt links) {
+    auto [prev, next] = links(i);
+    if (prev)
+        links(prev).next = next;
+    else if (next)
+        heads[key] = next;
+    else
+        heads.erase(key);
+    if (next) links(next).prev = prev;
+}
+}  // namespace
+
+void TweenSystem::Index(std::uint32_t i) {
+    Slot& s = At(i);
+    Link(_byTarget, s.targetId, i, [this](std::uint32_t k) -> Links& { return At(k).byTarget; });
+    Link(_byOwner, s.ownerId, i, [this](std::uint32_t k) -> Links& { return At(k).byOwner; });
+    s.indexed = true;
+}
+
+void TweenSystem::Unindex(std::uint32_t i) {
+    Slot& s = At(i);
+    if (!s.indexed) return;
+    Unlink(_byTarget, s.targetId, i, [this](std::uint32_t k) -> Links& { return At(k).byTarget; });
+    Unlink(_byOwner, s.ownerId, i, [this](std::uint32_t k) -> Links& { return At(k).byOwner; });
+    s.indexed = false;
+}
+
+void TweenSystem::SetTargetOf(std::uint32_t i, const Object* target) {
+    Unindex(i);
+    Slot& s = At(i);
     s.target = Ref<Object>(const_cast<Object*>(target));
     s.targetId = target ? target->GetInstanceID() : 0;
     s.ownerId = target ? OwnerIdOf(target) : 0;
     // A transform tween checks its own transform anyway when it applies a value.
     s.checkTarget = target && (!s.subject || s.subject.get() != target);
+    if (target) Index(i);
 }
 
 // ---- making tweens ---------------------------------------------------------------------
@@ -249,7 +293,7 @@ Tween TweenSystem::NewTransformTween(const char* what, Kind kind, Transform* t, 
     std::uint32_t i = Alloc(kind);
     Slot& s = At(i);
     s.subject = Ref<Transform>(t);
-    SetTargetOf(s, t);
+    SetTargetOf(i, t);
     s.end = end;
     s.duration = duration;
     s.axis = static_cast<std::uint8_t>(axis);
@@ -345,7 +389,7 @@ void TweenSystem::SetUpdate(const Tween& h, bool unscaled) {
 }
 
 void TweenSystem::SetTarget(const Tween& h, const Object* target) {
-    if (Slot* s = Editable(h, "SetTarget")) SetTargetOf(*s, target);
+    if (Editable(h, "SetTarget")) SetTargetOf(h._index, target);
 }
 
 void TweenSystem::SetOnComplete(const Tween& h, std::function<void()> cb) {
@@ -822,6 +866,7 @@ void TweenSystem::KillSlot(std::uint32_t i) {
     if (s.killed || !s.inUse) return;
     s.killed = true;
     if (++s.generation == 0) s.generation = 1;
+    Unindex(i);
     if (s.kind == Kind::Sequence && s.extra)
         for (const Item& it : s.extra->items)
             if (it.child) KillSlot(it.child);
@@ -829,24 +874,6 @@ void TweenSystem::KillSlot(std::uint32_t i) {
 }
 
 // ---- many at once ----------------------------------------------------------------------
-
-int TweenSystem::KillMatching(std::uint32_t i, std::uint64_t id, std::uint64_t owner, bool wide, bool complete,
-                              bool topLevel) {
-    Slot& s = At(i);
-    if (s.killed) return 0;
-    if (s.targetId && (s.targetId == id || (wide && s.ownerId == owner))) {
-        if (topLevel && complete)
-            CompleteSlot(i);
-        else
-            KillSlot(i);
-        return 1;
-    }
-    int n = 0;
-    if (s.kind == Kind::Sequence && s.extra)
-        for (const Item& it : s.extra->items)
-            if (it.child) n += KillMatching(it.child, id, owner, wide, false, false);
-    return n;
-}
 
 int TweenSystem::KillTarget(const Object* target, bool complete) {
     if (!target) {
@@ -856,12 +883,34 @@ int TweenSystem::KillTarget(const Object* target, bool complete) {
     std::uint64_t id = target->GetInstanceID();
     bool wide = dynamic_cast<const GameObject*>(target) || dynamic_cast<const Transform*>(target);
     std::uint64_t owner = OwnerIdOf(target);
+    auto matches = [&](const Slot& s) { return s.targetId && (s.targetId == id || (wide && s.ownerId == owner)); };
+    // The live tweens of the target (or of any part of its object), in the order they were made.
+    const std::size_t base = _killing.size();
+    if (auto it = _byTarget.find(id); it != _byTarget.end())
+        for (std::uint32_t i = it->second; i; i = At(i).byTarget.next) _killing.push_back(i);
+    if (auto it = _byOwner.find(owner); wide && it != _byOwner.end())
+        for (std::uint32_t i = it->second; i; i = At(i).byOwner.next)
+            if (At(i).targetId != id) _killing.push_back(i);
+    std::sort(_killing.begin() + base, _killing.end(),
+              [this](std::uint32_t a, std::uint32_t b) { return At(a).serial < At(b).serial; });
     ++_depth;
     int n = 0;
-    for (std::size_t k = 0, count = _active.size(); k < count; ++k) {
-        std::uint32_t i = _active[k];
-        if (!At(i).nested) n += KillMatching(i, id, owner, wide, complete, true);
+    for (std::size_t k = base, count = _killing.size(); k < count; ++k) {
+        std::uint32_t i = _killing[k];
+        Slot& s = At(i);
+        if (s.killed || !matches(s)) continue;  // a completion callback may have got there first
+        // A tween inside a sequence of the same target goes with that sequence.
+        bool inMatchingSequence = false;
+        for (const Slot* p = &s; p->nested && !inMatchingSequence; p = &At(p->parent))
+            inMatchingSequence = matches(At(p->parent));
+        if (inMatchingSequence) continue;
+        ++n;
+        if (complete && !s.nested)
+            CompleteSlot(i);
+        else
+            KillSlot(i);  // a sequence skips its killed tweens from now on
     }
+    _killing.resize(base);
     Leave();
     return n;
 }

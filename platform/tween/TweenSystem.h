@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/math/Quaternion.h"
@@ -100,6 +101,11 @@ private:
         double lastStart = 0;
     };
 
+    // A slot's place in the list of the live tweens that share its target (or owner).
+    struct Links {
+        std::uint32_t prev = 0, next = 0;
+    };
+
     struct Slot {
         std::uint32_t generation = 0;
         Kind kind = Kind::Value;
@@ -119,6 +125,7 @@ private:
         bool ended = false;     // its completion callback is running
         bool passDone = false;  // inside a sequence: its end was reached in this round
         bool checkTarget = false;
+        bool indexed = false;  // in the target and owner lists
         int loops = 1;
         std::uint32_t parent = 0;  // the sequence it belongs to
         float duration = 0;
@@ -129,6 +136,8 @@ private:
         Ref<Object> target;
         std::uint64_t targetId = 0;
         std::uint64_t ownerId = 0;  // the GameObject of the target
+        std::uint64_t serial = 0;   // order of making, as in _active
+        Links byTarget, byOwner;
         Value start, end;
         Value param;  // punch: vibrato, elasticity; rotation: the end on the start's side of the sphere
         float arcTheta = 0, arcInvSin = 0;  // rotation: the arc's angle and 1 / its sine
@@ -149,7 +158,9 @@ private:
     Slot* Editable(const Tween& h, const char* what);
     std::uint32_t Alloc(Kind kind);
     void Grow();
-    void SetTargetOf(Slot& s, const Object* target);
+    void SetTargetOf(std::uint32_t i, const Object* target);
+    void Index(std::uint32_t i);
+    void Unindex(std::uint32_t i);
     Extra& ExtraOf(Slot& s);
 
     static double FullDuration(const Slot& s);
@@ -165,13 +176,16 @@ private:
     void Finish(std::uint32_t i);
     void KillSlot(std::uint32_t i);
     void FreeSlot(std::uint32_t i);
-    int KillMatching(std::uint32_t i, std::uint64_t id, std::uint64_t owner, bool wide, bool complete, bool topLevel);
     void Compact();
     void Leave();
 
     std::vector<std::unique_ptr<Slot[]>> _chunks;
     std::vector<std::uint32_t> _free;
     std::vector<std::uint32_t> _active;
+    std::uint64_t _serial = 0;
+    // The head of the list of live tweens by target id, and by the id of the target's GameObject.
+    std::unordered_map<std::uint64_t, std::uint32_t> _byTarget, _byOwner;
+    std::vector<std::uint32_t> _killing;  // KillTarget's matches; nested calls stack theirs on top
     int _depth = 0;  // tween code on the stack (updates, completions): slots are not recycled
     bool _needsCompact = false;
 };

@@ -331,6 +331,30 @@ TEST_F(TweenTest, KillByTarget) {
     EXPECT_EQ(other->position().y, 3);
 }
 
+// Kill by target finds a tween under the target it has now, and completes them in the order
+// they were made, also when a completion callback kills by target in its turn.
+TEST_F(TweenTest, KillByTargetAfterRetargetingAndFromCallbacks) {
+    Transform* a = Make("a");
+    Transform* b = Make("b");
+    Tween moved = Tweens::To([] { return 0.0f; }, [](float) {}, 1, 1).SetTarget(a).SetTarget(b);
+    EXPECT_EQ(Tweens::Kill(a), 0);
+    EXPECT_TRUE(moved.IsActive());
+
+    std::vector<std::string> order;
+    Tween bScale = Tweens::Scale(b, 2, 1);
+    Tweens::MoveX(a, 1, 1).OnComplete([&] {
+        order.push_back("first");
+        EXPECT_EQ(Tweens::Kill(b), 2);  // the retargeted tween and the scale, without their callbacks
+    });
+    Tweens::MoveY(a, 1, 1).OnComplete([&] { order.push_back("second"); });
+    Run(0.25f);
+    EXPECT_EQ(Tweens::Kill(a, true), 2);
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
+    EXPECT_FALSE(moved.IsActive());
+    EXPECT_FALSE(bScale.IsActive());
+    EXPECT_EQ(Tweens::Kill(b), 0);
+}
+
 // Stands in for a UI widget: a component that tweens address by SetTarget.
 class Widget final : public Component {
     RG_COMPONENT(Widget)
