@@ -222,43 +222,29 @@ TweenSystem::Extra& TweenSystem::ExtraOf(Slot& s) {
     return *s.extra;
 }
 
-namespace {
-// The list of slots whose key is `key`, threaded through their links.
-template <class SlotAt>
-void Link(std::unordered_map<std::uint64_t, std::uint32_t>& heads, std::uint64_t key, std::uint32_t i, SlotAt links) {
-    auto [it, added] = heads.try_emplace(key, i);
-    links(i) = {0, added ? 0 : it->second};
-    if (!added) {
-        links(it->second).prev = i;
-        it->second = i;
-    }
-}
-
-template <class SlotAt>
-void Unlink(std::unordered_map<std::uint64_t, std::uint32_t>& heads, std::uint64_t key, std::uint32_t i, SlotAt links) {
-    auto [prev, next] = links(i);
-    if (prev)
-        links(prev).next = next;
-    else if (next)
-        heads[key] = next;
-    else
-        heads.erase(key);
-    if (next) links(next).prev = prev;
-}
-}  // namespace
-
 void TweenSystem::Index(std::uint32_t i) {
     Slot& s = At(i);
-    Link(_byTarget, s.targetId, i, [this](std::uint32_t k) -> Links& { return At(k).byTarget; });
-    Link(_byOwner, s.ownerId, i, [this](std::uint32_t k) -> Links& { return At(k).byOwner; });
+    bool added;
+    std::uint32_t& head = _byOwner.Emplace(s.ownerId, i, added);
+    s.byOwner = {0, added ? 0 : head};
+    if (!added) {
+        At(head).byOwner.prev = i;
+        head = i;
+    }
     s.indexed = true;
 }
 
 void TweenSystem::Unindex(std::uint32_t i) {
     Slot& s = At(i);
     if (!s.indexed) return;
-    Unlink(_byTarget, s.targetId, i, [this](std::uint32_t k) -> Links& { return At(k).byTarget; });
-    Unlink(_byOwner, s.ownerId, i, [this](std::uint32_t k) -> Links& { return At(k).byOwner; });
+    auto [prev, next] = s.byOwner;
+    if (prev)
+        At(prev).byOwner.next = next;
+    else if (next)
+        *_byOwner.Find(s.ownerId) = next;
+    else
+        _byOwner.Erase(s.ownerId);
+    if (next) At(next).byOwner.prev = prev;
     s.indexed = false;
 }
 
@@ -886,11 +872,9 @@ int TweenSystem::KillTarget(const Object* target, bool complete) {
     auto matches = [&](const Slot& s) { return s.targetId && (s.targetId == id || (wide && s.ownerId == owner)); };
     // The live tweens of the target (or of any part of its object), in the order they were made.
     const std::size_t base = _killing.size();
-    if (auto it = _byTarget.find(id); it != _byTarget.end())
-        for (std::uint32_t i = it->second; i; i = At(i).byTarget.next) _killing.push_back(i);
-    if (auto it = _byOwner.find(owner); wide && it != _byOwner.end())
-        for (std::uint32_t i = it->second; i; i = At(i).byOwner.next)
-            if (At(i).targetId != id) _killing.push_back(i);
+    if (const std::uint32_t* head = _byOwner.Find(owner))
+        for (std::uint32_t i = *head; i; i = At(i).byOwner.next)
+            if (matches(At(i))) _killing.push_back(i);
     std::sort(_killing.begin() + base, _killing.end(),
               [this](std::uint32_t a, std::uint32_t b) { return At(a).serial < At(b).serial; });
     ++_depth;

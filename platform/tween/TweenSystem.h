@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
+#include "platform/core/IdMap.h"
 #include "platform/math/Quaternion.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Ref.h"
@@ -101,7 +101,7 @@ private:
         double lastStart = 0;
     };
 
-    // A slot's place in the list of the live tweens that share its target (or owner).
+    // A slot's place in the list of the live tweens whose targets share a GameObject.
     struct Links {
         std::uint32_t prev = 0, next = 0;
     };
@@ -125,7 +125,7 @@ private:
         bool ended = false;     // its completion callback is running
         bool passDone = false;  // inside a sequence: its end was reached in this round
         bool checkTarget = false;
-        bool indexed = false;  // in the target and owner lists
+        bool indexed = false;  // in its owner's list
         int loops = 1;
         std::uint32_t parent = 0;  // the sequence it belongs to
         float duration = 0;
@@ -137,7 +137,7 @@ private:
         std::uint64_t targetId = 0;
         std::uint64_t ownerId = 0;  // the GameObject of the target
         std::uint64_t serial = 0;   // order of making, as in _active
-        Links byTarget, byOwner;
+        Links byOwner;
         Value start, end;
         Value param;  // punch: vibrato, elasticity; rotation: the end on the start's side of the sphere
         float arcTheta = 0, arcInvSin = 0;  // rotation: the arc's angle and 1 / its sine
@@ -183,8 +183,8 @@ private:
     std::vector<std::uint32_t> _free;
     std::vector<std::uint32_t> _active;
     std::uint64_t _serial = 0;
-    // The head of the list of live tweens by target id, and by the id of the target's GameObject.
-    std::unordered_map<std::uint64_t, std::uint32_t> _byTarget, _byOwner;
+    // The head of the list of live tweens by the id of their target's GameObject.
+    IdMap _byOwner;
     std::vector<std::uint32_t> _killing;  // KillTarget's matches; nested calls stack theirs on top
     int _depth = 0;  // tween code on the stack (updates, completions): slots are not recycled
     bool _needsCompact = false;
