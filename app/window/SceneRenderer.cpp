@@ -41,10 +41,10 @@ vec4 Shade(vec3 n, vec3 world, vec4 color, vec4 emission) {
     // The powers by multiplication: the figures of pow, at a fraction of its cost.
     float x = max(dot(n, h), 0.0);
     float x2 = x * x, x4 = x2 * x2, x8 = x4 * x4, x16 = x8 * x8;
-    float spec = x16 * x16 * x16 * 0.28 * step(0.0, ndl);
+    float specular = x16 * x16 * x16 * 0.28 * step(0.0, ndl);
     float r = 1.0 - max(dot(n, v), 0.0);
     float rim = r * r * r * 0.10;
-    vec3 c = color.rgb * (ambient + uLightColor * diffuse) + vec3(spec + rim) + emission.rgb;
+    vec3 c = color.rgb * (ambient + uLightColor * diffuse) + vec3(specular + rim) + emission.rgb;
     return vec4(c, color.a);
 }
 )";
