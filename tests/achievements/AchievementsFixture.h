@@ -31,6 +31,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "tests/support/BallsScene.h"
+#include "tests/support/SceneParts.h"
 
 namespace rg::test {
 
@@ -104,12 +105,6 @@ struct AchievementScene {
         s.listeners->AddComponent<AchievementReciverCash>();
         s.listeners->AddComponent<AchievementReciverLevel>();
         return s;
-    }
-
-    static GameObject* Child(GameObject* parent, const std::string& name) {
-        GameObject* g = parent->isTemplate() ? GameObject::CreateTemplate(name) : GameObject::Create(name);
-        g->transform()->SetParent(parent->transform());
-        return g;
     }
 
     // A row: look 0 shown, look 1 hidden, each with a title, an icon and a reward text.

@@ -30,6 +30,7 @@
 #include "tests/support/BallsScene.h"
 #include "tests/support/BoardScene.h"
 #include "upgrades/Income.h"
+#include "tests/support/SceneParts.h"
 
 namespace rg::test {
 
@@ -37,19 +38,6 @@ namespace {
 constexpr float kSpacing = 1.5f;
 constexpr float kSocketScale = 0.25f;
 const Vector3 kLoop{40, 0, 0};  // where the ball loop stands, out of the camera's sight
-
-GameObject* Child(GameObject* parent, const std::string& name) {
-    GameObject* g = GameObject::Create(name);
-    g->transform()->SetParent(parent->transform(), false);
-    return g;
-}
-
-RectTransform* Widget(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 size) {
-    RectTransform* r = Child(parent, name)->AddComponent<RectTransform>();
-    r->SetAnchors(anchor, anchor);
-    r->SetSizeDelta(size);
-    return r;
-}
 
 // A button with an image and its price text below it in the tree.
 Button* PriceButton(GameObject* canvas, const std::string& name, float x, Text*& price) {

@@ -28,6 +28,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "screens/UIManager.h"
+#include "tests/support/SceneParts.h"
 
 namespace rg::test {
 
@@ -121,12 +122,6 @@ protected:
     }
 
     static std::string SocketName(int x, int y) { return "X:" + std::to_string(x) + " Y:" + std::to_string(y); }
-
-    static GameObject* Child(GameObject* parent, const std::string& name) {
-        GameObject* g = GameObject::Create(name);
-        g->transform()->SetParent(parent->transform());
-        return g;
-    }
 
     static void Frames(int n, float dt = 0.25f) {
         for (int i = 0; i < n; ++i) Engine::Get().Step(dt);

@@ -8,17 +8,13 @@
 #include "platform/ui/Button.h"
 #include "screens/LevelFocusCircleRevealer.h"
 #include "tests/platform/scene/SceneFixture.h"
+#include "tests/support/SceneParts.h"
 
 namespace rg::test {
 namespace {
 
 class LevelFocusCircleRevealerTest : public SceneTest {
 protected:
-    static GameObject* Child(GameObject* parent, const std::string& name) {
-        GameObject* g = GameObject::Create(name);
-        g->transform()->SetParent(parent->transform());
-        return g;
-    }
     // A button with six children; the last is its focus circle.
     static Button* AddButton(GameObject* parent, const std::string& name, bool circleShown = false) {
         GameObject* b = Child(parent, name);

@@ -28,6 +28,7 @@
 #include "screens/UIManager.h"
 #include "tests/support/BallsScene.h"
 #include "tests/support/BoardScene.h"
+#include "tests/support/SceneParts.h"
 
 namespace rg::test {
 namespace {
@@ -61,19 +62,6 @@ bool Near(Vector3 a, Vector3 b, float eps = 1e-3f) {
 
 bool SameRotation(const Transform* t, Vector3 euler) {
     return Quaternion::Angle(t->localRotation(), Quaternion::Euler(euler)) < 0.05f;
-}
-
-GameObject* Child(GameObject* parent, const std::string& name) {
-    GameObject* g = GameObject::Create(name);
-    g->transform()->SetParent(parent->transform(), false);
-    return g;
-}
-
-RectTransform* Widget(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 size) {
-    RectTransform* r = Child(parent, name)->AddComponent<RectTransform>();
-    r->SetAnchors(anchor, anchor);
-    r->SetSizeDelta(size);
-    return r;
 }
 
 struct LevelSetup {

@@ -24,6 +24,7 @@
 #include "platform/ui/Text.h"
 #include "screens/UIManager.h"
 #include "upgrades/AdsUpgrade.h"
+#include "tests/support/SceneParts.h"
 
 namespace rg::test {
 
@@ -33,12 +34,6 @@ SimulatedAds::Policy CountingAds() {
     SimulatedAds::Policy p;
     p.showInterstitials = false;  // every request completes at once; the stats count them
     return p;
-}
-
-GameObject* Child(GameObject* parent, const std::string& name) {
-    GameObject* g = GameObject::Create(name);
-    g->transform()->SetParent(parent->transform(), false);
-    return g;
 }
 
 GameObject* TemplateChild(GameObject* parent, const std::string& name) {
