@@ -32,6 +32,10 @@ std::vector<SceneManager::Entry> GameContent::BuildList(const std::string& dataD
     const std::size_t before = errors.size();
     auto data = std::make_shared<GameData>(GameDataLoader::Load(dataDir.empty() ? DefaultDataDir() : dataDir, errors));
     if (errors.size() != before) return {};
+    return BuildList(std::move(data));
+}
+
+std::vector<SceneManager::Entry> GameContent::BuildList(std::shared_ptr<const GameData> data) {
     auto templates = std::make_shared<ContentTemplates>(data);
     std::vector<SceneManager::Entry> list;
     list.push_back({"StartUp", [data] { StartUpScene::Build(*data); }});

@@ -16,7 +16,7 @@
 #include "app/window/GameWindow.h"
 #include "app/window/SdlAudioBackend.h"
 #include "app/window/demo/DemoScene.h"
-#include "content/GameDataLoader.h"
+#include "content/GameData.h"
 #include "core/GameManager.h"
 #include "platform/ads/Ads.h"
 #include "platform/ads/SimulatedAds.h"
@@ -60,13 +60,9 @@ SimulatedAds::Policy AdsPolicy(const std::string& name) {
     }
     return p;
 }
-// The shape levels' colours and elements, for the HUD's pictures of them (none when the data
-// do not load: the game then does not start either).
-std::vector<IconPainter::ShapeLook> ShapeLooks(const std::string& dataDir) {
-    std::vector<std::string> errors;
-    const GameData data = GameDataLoader::Load(dataDir, errors);
+// The shape levels' colours and elements, for the HUD's pictures of them.
+std::vector<IconPainter::ShapeLook> ShapeLooks(const GameData& data) {
     std::vector<IconPainter::ShapeLook> looks;
-    if (!errors.empty()) return looks;
     for (const ShapeData& shape : data.shapes.shapes) {
         IconPainter::ShapeLook look{shape.color, shape.accent, ""};
         for (const ElementData& e : shape.elements) {
@@ -118,8 +114,9 @@ int RunWindow(const CommandLine& cl) {
         return 2;
     }
     const std::string data = DataDirectory(cl.data);
-    std::vector<SceneManager::Entry> buildList =
-        demo ? std::vector<SceneManager::Entry>{} : GameScenes::BuildList(data);
+    // The data are read once, for the scenes and for the HUD's pictures of the shapes.
+    const std::shared_ptr<const GameData> gameData = demo ? nullptr : GameScenes::Load(data);
+    std::vector<SceneManager::Entry> buildList = GameScenes::BuildList(gameData);
     std::unique_ptr<SqliteStore> store;
     if (!demo && !buildList.empty()) {
         store = SqliteStore::Open(savePath);
@@ -135,7 +132,7 @@ int RunWindow(const CommandLine& cl) {
     options.height = cl.windowHeight;
     options.fullscreen = cl.fullscreen;
     options.vsync = !cl.benchSeconds;
-    if (!demo) options.shapeLooks = ShapeLooks(data);
+    if (gameData) options.shapeLooks = ShapeLooks(*gameData);
     if (!window.Open(options, error)) {
         std::fprintf(stderr,
                      "rollgold: %s\n"
