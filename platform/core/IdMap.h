@@ -5,8 +5,9 @@
 
 namespace rg {
 
-// A map from object ids to small indices, in one flat array: the tween engine adds and
-// removes an entry for nearly every tween it starts, so a node per entry costs too much.
+// A map from 64-bit ids to small indices, in one flat array: the tween engine adds and removes
+// an entry for nearly every tween it starts and the collision world one for every pair that
+// meets, so a node per entry costs too much.
 // Open addressing with linear probing; removal shifts the run back, so no tombstones pile up.
 class IdMap {
 public:
@@ -56,7 +57,7 @@ public:
     std::size_t size() const { return _count; }
 
 private:
-    static constexpr std::uint64_t kEmpty = ~std::uint64_t(0);  // no object has this id
+    static constexpr std::uint64_t kEmpty = ~std::uint64_t(0);  // no object or pair has this id
 
     std::size_t Home(std::uint64_t key) const {
         return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & _mask;

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/IdMap.h"
+
 namespace rg {
 
 // The current pairs of the collision world in one flat table: a dense list that a step walks
-// from end to end, and an open-addressed index from a pair of slots to its place there.
+// from end to end, and a flat index from a pair of slots to its place there.
 class PairTable {
 public:
     struct Pair {
@@ -18,16 +20,10 @@ public:
         std::uint8_t kind;    // the world's kind of pair
     };
 
-    PairTable();
-
     // The pair of slots a < b, or nullptr.
     Pair* Find(std::uint32_t a, std::uint32_t b) {
-        std::uint64_t key = Key(a, b);
-        for (std::size_t i = BucketOf(key);; i = (i + 1) & _mask) {
-            const Bucket& bucket = _buckets[i];
-            if (bucket.index == kEmpty) return nullptr;
-            if (bucket.key == key) return &_pairs[bucket.index];
-        }
+        const std::uint32_t* index = _index.Find(Key(a, b));
+        return index ? &_pairs[*index] : nullptr;
     }
     // Adds a pair that is not in the table.
     void Add(const Pair& p);
@@ -38,23 +34,10 @@ public:
     std::size_t size() const { return _pairs.size(); }
 
 private:
-    struct Bucket {
-        std::uint64_t key;
-        std::uint32_t index;
-    };
-    static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
-
     static std::uint64_t Key(std::uint32_t a, std::uint32_t b) { return (std::uint64_t(a) << 32) | b; }
-    std::size_t BucketOf(std::uint64_t key) const {
-        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> _shift);
-    }
-    std::size_t Locate(std::uint64_t key) const;
-    void Rehash(std::size_t buckets);
 
     std::vector<Pair> _pairs;
-    std::vector<Bucket> _buckets;
-    std::size_t _mask = 0;
-    int _shift = 64;
+    IdMap _index;  // pair key -> place in _pairs
 };
 
 }  // namespace rg
