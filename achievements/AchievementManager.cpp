@@ -8,6 +8,7 @@
 #include "achievements/AchievementGoldReward.h"
 #include "achievements/AchievementPanel.h"
 #include "achievements/AchievementPanelItem.h"
+#include "achievements/AchievementRecordSalvage.h"
 #include "achievements/AchievementSaveData.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
@@ -84,38 +85,6 @@ constexpr float kCupStep = 0.1f;
 constexpr float kCupAngle = 15;
 constexpr float kShakeInterval = 3;
 
-// Reads the entries of a stored record that is not entirely valid, keeping every entry that
-// reads on its own; what could not be read is added to `problems`.
-std::vector<AchievementSaveEntry> ReadEntriesLeniently(const std::string& text, std::vector<std::string>& problems) {
-    std::vector<AchievementSaveEntry> entries;
-    std::string error;
-    std::optional<nlohmann::ordered_json> doc = Json::Parse(text, &error);
-    if (!doc) {
-        problems.push_back("not valid JSON (" + error + ")");
-        return entries;
-    }
-    if (!doc->is_object()) {
-        problems.push_back(std::string("not an object (found ") + doc->type_name() + ")");
-        return entries;
-    }
-    auto it = doc->find("entries");
-    if (it == doc->end()) return entries;
-    if (!it->is_array()) {
-        problems.push_back(std::string("\"entries\" is not a list (found ") + it->type_name() + ")");
-        return entries;
-    }
-    for (std::size_t i = 0; i < it->size(); ++i) {
-        try {
-            AchievementSaveEntry entry;
-            Json::ReadValue((*it)[i], entry);
-            entries.push_back(std::move(entry));
-        } catch (const std::exception& e) {
-            problems.push_back("entry " + std::to_string(i) + " skipped (" + Json::Reason(e) + ")");
-        }
-    }
-    return entries;
-}
-
 }  // namespace
 
 void AchievementManager::Awake() {
@@ -158,13 +127,24 @@ void AchievementManager::LoadAchievementProgress() {
 
     std::vector<std::string> problems;
     std::vector<AchievementSaveEntry> entries;
-    if (std::optional<AchievementSaveData> data = Json::FromText<AchievementSaveData>(text)) {
+    std::string error;
+    std::optional<AchievementSaveData> data = Json::FromText<AchievementSaveData>(text, &error);
+    if (data && !AchievementRecordSalvage::EntriesComplete(text)) {
+        data.reset();
+        error = "an entry lacks one of its fields";
+    }
+    if (data) {
         entries = std::move(data->entries);
     } else {
-        entries = ReadEntriesLeniently(text, problems);
+        problems.push_back("damaged (" + error + ")");
+        AchievementRecordSalvage::Result salvaged = AchievementRecordSalvage::Read(text);
+        entries = std::move(salvaged.entries);
+        problems.insert(problems.end(), salvaged.problems.begin(), salvaged.problems.end());
     }
+    const bool damaged = !problems.empty();
 
     int applied = 0;
+    std::vector<bool> read(allAchievements.size(), false);
     for (const AchievementSaveEntry& entry : entries) {
         std::shared_ptr<Achievement> a = FindAchievement(entry.title);
         if (!a) {
@@ -174,16 +154,47 @@ void AchievementManager::LoadAchievementProgress() {
         a->SetAchieved(entry.isAchieved);
         a->SetRewarded(entry.isRewarded);
         a->SetCurrentCount(entry.currentCount);
+        for (std::size_t i = 0; i < allAchievements.size(); ++i)
+            if (allAchievements[i] == a) read[i] = true;
         ++applied;
     }
     if (problems.empty()) return;
 
-    // One line for the whole record; the stored text is left as it is until the next save.
+    // A series step is offered only once the step before it is rewarded, so a rewarded step
+    // tells that every earlier step of its series was paid: those lost to the damage are not
+    // offered again.
+    int inferred = 0;
+    if (damaged) {
+        for (const auto& [first, last] : kSeries) {
+            int lastRewarded = -1;
+            for (int i = first; i <= last; ++i)
+                if (read[static_cast<std::size_t>(i)] && allAchievements[static_cast<std::size_t>(i)]->IsRewarded())
+                    lastRewarded = i;
+            for (int i = first; i < lastRewarded; ++i) {
+                if (read[static_cast<std::size_t>(i)]) continue;
+                Achievement& step = *allAchievements[static_cast<std::size_t>(i)];
+                step.SetAchieved(true);
+                step.SetRewarded(true);
+                step.SetCurrentCount(step.TargetCount());
+                ++inferred;
+            }
+        }
+    }
+
+    // Nothing of the stored text is lost: it is kept beside the record before the next save
+    // replaces the record.
+    std::string kept = PlayerPrefs::GetString(AchievementDamagedKey, "");
+    if (kept.find(text) == std::string::npos)
+        PlayerPrefs::SetString(AchievementDamagedKey, kept.empty() ? text : kept + "\n" + text);
+
+    // One line for the whole record.
     constexpr std::size_t kListed = 3;
     std::string line = "AchievementManager: stored record \"" + AchievementSaveKey + "\": ";
     for (std::size_t i = 0; i < problems.size() && i < kListed; ++i) line += (i ? "; " : "") + problems[i];
     if (problems.size() > kListed) line += "; and " + std::to_string(problems.size() - kListed) + " more";
-    line += ". Kept the progress of " + std::to_string(applied) + " achievements; the others start fresh.";
+    line += ". Kept the progress of " + std::to_string(applied) + " achievements";
+    if (inferred) line += " and took " + std::to_string(inferred) + " earlier series steps as rewarded";
+    line += "; the others start fresh. The stored text is kept under \"" + AchievementDamagedKey + "\".";
     Log::Error(line);
 }
 

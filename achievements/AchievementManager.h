@@ -20,6 +20,9 @@ class AchievementManager : public Singleton<AchievementManager> {
 
 public:
     static inline const std::string AchievementSaveKey = "AchievementSaveData";
+    // A stored record that did not read whole is kept under this key, so that nothing of it
+    // is lost when the next save replaces it.
+    static inline const std::string AchievementDamagedKey = "AchievementSaveData_damaged";
     // How many sprites the catalogue takes from achievementIcons.
     static constexpr int kIconCount = 24;
 

@@ -1,8 +1,11 @@
 #include "achievements/AchievementPanel.h"
 
+#include "achievements/Achievement.h"
 #include "achievements/AchievementManager.h"
 #include "achievements/AchievementPanelItem.h"
 #include "platform/core/Log.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 
 namespace rg {
 
@@ -25,6 +28,18 @@ void AchievementPanel::InitializeAchievementItems() {
         if (row && row->GetAchievement() && row->GetAchievement()->IsRewarded()) row->transform()->SetAsLastSibling();
 }
 
+void AchievementPanel::OnEnable() {
+    bool shown = false;
+    for (const Ref<AchievementPanelItem>& row : panelItems) {
+        if (!row) continue;
+        row->Refresh();
+        const Achievement* a = row->GetAchievement();
+        if (shown || !a || !a->IsAchieved() || a->IsRewarded()) continue;
+        if (ScrollRect* scroll = scrollRect.get()) scroll->ScrollIntoView(row->GetComponent<RectTransform>());
+        shown = true;
+    }
+}
+
 void AchievementPanel::DestroyPanelItems() {
     for (const Ref<AchievementPanelItem>& row : panelItems)
         if (row) Destroy(row->gameObject());
@@ -34,6 +49,7 @@ void AchievementPanel::DestroyPanelItems() {
 void AchievementPanel::RemapRefs(const RefRemap& remap) {
     remap(panelItemTemplate);
     remap(contentContainer);
+    remap(scrollRect);
     remap(panelItems);
 }
 

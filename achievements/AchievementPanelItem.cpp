@@ -3,6 +3,8 @@
 #include "achievements/Achievement.h"
 #include "achievements/AchievementGoldReward.h"
 #include "achievements/AchievementManager.h"
+#include "core/GameCurrencyFormatter.h"
+#include "core/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -34,8 +36,10 @@ void AchievementPanelItem::SetAchievement(std::shared_ptr<Achievement> newAchiev
 
     std::string reward;
     if (!a->IsRewarded()) {
+        // What a claim credits now, in the HUD's money format.
         if (const auto* gold = dynamic_cast<const AchievementGoldReward*>(a->Reward()))
-            reward.append("$").append(std::to_string(gold->GetGoldAmount()));
+            reward =
+                GameCurrencyFormatter::GetCurrencyString(GameManager::Instance()->CreditedGold(gold->GetGoldAmount()));
         else
             Log::Error("AchievementPanelItem: \"" + a->Title() + "\" has no gold reward to show.");
     }

@@ -31,6 +31,8 @@ public:
 
     void SetAchievement(std::shared_ptr<Achievement> newAchievement);
     Achievement* GetAchievement() const { return achievement.get(); }
+    // Shows the row's achievement again, as it stands now.
+    void Refresh() { SetAchievement(achievement); }
     void ClaimReward();
 
     void RemapRefs(const RefRemap& remap) override;

@@ -1,20 +1,24 @@
 #include "app/Bot.h"
 
+#include "app/BotChaos.h"
 #include "app/BotGreedy.h"
+#include "app/BotPlanner.h"
 
 namespace rg {
 
-std::unique_ptr<Bot> Bot::Create(const std::string& name) {
+std::unique_ptr<Bot> Bot::Create(const std::string& name, std::uint32_t seed) {
     if (name == "greedy") return std::make_unique<BotGreedy>();
+    if (name == "planner") return std::make_unique<BotPlanner>();
+    if (name == "chaos") return std::make_unique<BotChaos>(seed);
     return nullptr;
 }
 
 bool Bot::Exists(const std::string& name) {
-    return name == "greedy";
+    return name == "greedy" || name == "planner" || name == "chaos";
 }
 
 std::string Bot::NameList() {
-    return "greedy";
+    return "greedy, planner or chaos";
 }
 
 const char* Bot::MoveName(BotMove move) {
@@ -39,6 +43,18 @@ const char* Bot::MoveName(BotMove move) {
             return "next level";
         case BotMove::ClosePanel:
             return "close panel";
+        case BotMove::BuyUpgrade:
+            return "buy upgrade";
+        case BotMove::TakeFree:
+            return "take free";
+        case BotMove::Claim:
+            return "claim";
+        case BotMove::OpenPanel:
+            return "open panel";
+        case BotMove::Save:
+            return "save";
+        case BotMove::Random:
+            return "random";
         case BotMove::Blocked:
             return "blocked";
     }

@@ -27,15 +27,6 @@
 namespace rg {
 
 namespace {
-// The live component behind the handle, found again in the loaded scenes once it is gone.
-// FindObjectOfType, never Instance(): a bot must not make managers.
-template <class T>
-T* Find(Ref<T>& ref) {
-    if (!ref) ref = FindObjectOfType<T>();
-    T* t = ref.get();
-    return t && !t->destroyPending() ? t : nullptr;
-}
-
 GameObject* FirstChild(const GameObject* g) {
     return g && g->ChildCount() > 0 ? g->ChildObject(0) : nullptr;
 }
@@ -97,18 +88,24 @@ BotMove BotGreedy::Decide(BotHand& hand) {
     // A paused game has a panel open that waits for an answer (the rating prompt, the
     // offline earnings): the answer that closes it comes first.
     if (Time::timeScale() == 0) return ClosePanel(hand, nullptr) ? BotMove::ClosePanel : BotMove::Wait;
-    GameManager* gm = Find(_gm);
-    if (!gm || !gm->started()) return BotMove::Wait;
-    if (DragManager* dm = Find(_dm); dm && (dm->isDragging() || dm->objectToMove)) return BotMove::Wait;
-
-    if (!PlayerPrefs::HasKey(StoredKeys::tutorial)) {
-        Tutorial* tutorial = Find(_tutorial);
-        // Without the tutorial's end nothing can be bought; a level without one is left alone.
-        return tutorial ? FollowTutorial(*tutorial, hand) : BotMove::Idle;
-    }
+    BotMove early = BotMove::Wait;
+    GameManager* gm = PlayableLevel(hand, early);
+    if (!gm) return early;
     const BotMove merged = TryMerge(*gm, hand);
     if (merged != BotMove::Wait) return merged;
     return TryBuy(*gm, hand);
+}
+
+GameManager* BotGreedy::PlayableLevel(BotHand& hand, BotMove& move) {
+    move = BotMove::Wait;
+    GameManager* gm = Find(_gm);
+    if (!gm || !gm->started()) return nullptr;
+    if (DragManager* dm = Find(_dm); dm && (dm->isDragging() || dm->objectToMove)) return nullptr;
+    if (PlayerPrefs::HasKey(StoredKeys::tutorial)) return gm;
+    // Without the tutorial's end nothing can be bought; a level without one is left alone.
+    Tutorial* tutorial = Find(_tutorial);
+    move = tutorial ? FollowTutorial(*tutorial, hand) : BotMove::Idle;
+    return nullptr;
 }
 
 BotMove BotGreedy::FollowTutorial(Tutorial& tutorial, BotHand& hand) {

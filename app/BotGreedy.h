@@ -5,6 +5,7 @@
 #include "app/Bot.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/SceneQuery.h"
 
 namespace rg {
 
@@ -24,7 +25,7 @@ class UIManager;
 // else the cheapest affordable of a shape (while a socket is free), a ball and income. When
 // the button it wants is covered, it closes what covers it, as a person would, with the
 // first button on top whose name says so (CloseLike).
-class BotGreedy final : public Bot {
+class BotGreedy : public Bot {
 public:
     const char* name() const override { return "greedy"; }
     BotMove Decide(BotHand& hand) override;
@@ -44,7 +45,10 @@ public:
     // A button that a click could press: shown and interactable.
     static bool Pressable(const Button* button);
 
-private:
+protected:
+    // The started level to play on, or nullptr with the move of this tick in `move`: Wait
+    // while no level has started or a drag is under way, the tutorial's step while it runs.
+    GameManager* PlayableLevel(BotHand& hand, BotMove& move);
     BotMove FollowTutorial(Tutorial& tutorial, BotHand& hand);
     // Merge, or Wait when no pair of equal shapes can be dragged.
     BotMove TryMerge(GameManager& gm, BotHand& hand);
@@ -54,11 +58,24 @@ private:
     // Clicks the button; when something covers it, closes the cover instead (or Blocked).
     BotMove Press(Button* button, BotMove move, BotHand& hand);
 
+    // The live component behind the handle, found again in the loaded scenes once it is
+    // gone (never made: a bot must not make managers).
+    template <class T>
+    static T* Find(Ref<T>& ref);
+
     Ref<GameManager> _gm;
     Ref<UIManager> _ui;
     Ref<DragManager> _dm;
     Ref<MergeManager> _merge;
     Ref<Tutorial> _tutorial;
 };
+
+template <class T>
+T* BotGreedy::Find(Ref<T>& ref) {
+    // FindObjectOfType, never Instance(): a bot must not make managers.
+    if (!ref) ref = FindObjectOfType<T>();
+    T* t = ref.get();
+    return t && !t->destroyPending() ? t : nullptr;
+}
 
 }  // namespace rg

@@ -41,12 +41,43 @@ bool BotHand::Drag(Vector3 fromWorld, Vector3 toWorld) {
     return true;
 }
 
+bool BotHand::Tap(Vector2 pixels) {
+    if (busy()) return false;
+    _kind = Kind::Click;
+    _phase = 0;
+    _from = pixels;
+    ++_clicks;
+    return true;
+}
+
+bool BotHand::DragPixels(Vector2 from, Vector2 to) {
+    if (busy()) return false;
+    _kind = Kind::Drag;
+    _phase = 0;
+    _from = from;
+    _to = to;
+    ++_drags;
+    return true;
+}
+
+bool BotHand::Key(KeyCode key) {
+    if (busy()) return false;
+    _kind = Kind::Key;
+    _phase = 0;
+    _key = key;
+    return true;
+}
+
 void BotHand::BeforeFrame() {
     switch (_kind) {
         case Kind::None:
             return;
         case Kind::Click:
             Input::FeedMouseButton(0, _phase == 0, _from);
+            if (++_phase == 2) _kind = Kind::None;
+            return;
+        case Kind::Key:
+            Input::FeedKey(_key, _phase == 0);
             if (++_phase == 2) _kind = Kind::None;
             return;
         case Kind::Drag:
@@ -68,7 +99,8 @@ void BotHand::BeforeFrame() {
 
 void BotHand::Cancel() {
     if (_kind == Kind::None) return;
-    if (_phase > 0) Input::FeedMouseButton(0, false, _kind == Kind::Drag ? _to : _from);
+    if (_phase > 0 && _kind == Kind::Key) Input::FeedKey(_key, false);
+    if (_phase > 0 && _kind != Kind::Key) Input::FeedMouseButton(0, false, _kind == Kind::Drag ? _to : _from);
     _kind = Kind::None;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/input/KeyCode.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 
@@ -27,6 +28,11 @@ public:
     // Starts a drag between two world points seen through the main camera. False when there
     // is no camera or a point is off the screen or behind the camera.
     bool Drag(Vector3 fromWorld, Vector3 toWorld);
+    // A press and release at a screen point, whatever is there; a drag between two screen
+    // points; a key pressed and released one frame later.
+    bool Tap(Vector2 pixels);
+    bool DragPixels(Vector2 from, Vector2 to);
+    bool Key(KeyCode key);
 
     // Feeds the input that the coming frame sees for the gesture in progress.
     void BeforeFrame();
@@ -41,11 +47,12 @@ public:
     int drags() const { return _drags; }
 
 private:
-    enum class Kind { None, Click, Drag };
+    enum class Kind { None, Click, Drag, Key };
     Kind _kind = Kind::None;
     int _phase = 0;
     double _startUnscaled = 0;
     Vector2 _from, _to;
+    KeyCode _key = KeyCode::None;
     int _clicks = 0;
     int _drags = 0;
 };

@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "app/Bot.h"
+#include "platform/core/FloatText.h"
+#include "platform/core/TextFile.h"
 
 namespace rg {
 
@@ -49,9 +51,11 @@ std::string CommandLine::Usage() {
            "  --seed N            seed of the random numbers, 0 to 4294967295 (default 0)\n"
            "  --ads POLICY        simulated advertisements: shown (default), skipped (no\n"
            "                      interstitials) or declined (rewarded ones pay nothing)\n"
+           "  --game-version 1|2|3|none\n"
+           "                      the game variant, for designers (default 1, the shipped one)\n"
            "  --simulate SECONDS  let a bot play SECONDS of game time without a window and print\n"
            "                      a JSON summary (on a fresh save unless --save is given)\n"
-           "  --bot NAME          the simulation's player: greedy (default)\n"
+           "  --bot NAME          the simulation's player: greedy (default), planner or chaos\n"
            "  --report DIR        also write summary.json, timeline.csv and gold.svg into DIR\n"
            "\n"
            "Window (the default when --headless is not given):\n"
@@ -67,6 +71,14 @@ std::string CommandLine::Usage() {
            "Keys: F11 fullscreen, F12 screenshot (into the pictures folder), Esc closes a panel.\n"
            "\n"
            "Exit status: 0 success, 1 a failed expectation or script step, 2 a bad option or script.\n";
+}
+
+std::optional<GameVersion> CommandLine::ParseGameVersion(const std::string& text) {
+    if (text == "1") return GameVersion::Version1;
+    if (text == "2") return GameVersion::Version2;
+    if (text == "3") return GameVersion::Version3;
+    if (text == "none") return GameVersion::None;
+    return std::nullopt;
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -92,6 +104,14 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!TakeValue(args, i, cl.ads, error)) return std::nullopt;
             if (cl.ads != "shown" && cl.ads != "skipped" && cl.ads != "declined") {
                 error = "option --ads expects shown, skipped or declined, not '" + cl.ads + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--game-version") {
+            std::string v;
+            if (!TakeValue(args, i, v, error)) return std::nullopt;
+            cl.gameVersion = ParseGameVersion(v);
+            if (!cl.gameVersion) {
+                error = "option --game-version expects 1, 2, 3 or none, not '" + v + "'";
                 return std::nullopt;
             }
         } else if (a == "--window-demo") {
@@ -134,10 +154,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         } else if (a == "--simulate") {
             std::string v;
             if (!TakeValue(args, i, v, error)) return std::nullopt;
-            double seconds = 0;
-            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), seconds);
-            if (ec != std::errc() || p != v.data() + v.size() || !std::isfinite(seconds) || seconds <= 0 ||
-                seconds > kMaxSimulatedSeconds) {
+            const double seconds = FloatText::Parse(v).value_or(0);
+            if (!std::isfinite(seconds) || seconds <= 0 || seconds > kMaxSimulatedSeconds) {
                 error = "option --simulate expects game seconds above 0 and at most 100000000, not '" + v + "'";
                 return std::nullopt;
             }
@@ -172,6 +190,15 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         return std::nullopt;
     }
     return cl;
+}
+
+bool CommandLine::CheckPaths(std::string& error) const {
+    std::string why;
+    if (!data.empty() && !TextFile::IsReadableDirectory(data, why)) {
+        error = "--data: '" + data + "' " + why;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace rg

@@ -1,16 +1,16 @@
 #include "app/HeadlessRunner.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <ostream>
 
-#include "platform/core/Application.h"
 #include "app/SavePath.h"
 #include "app/ScriptExecutor.h"
 #include "app/ScriptParser.h"
+#include "audio/SoundManager.h"
 #include "core/GameManager.h"
 #include "platform/ads/Ads.h"
 #include "platform/camera/Screen.h"
+#include "platform/core/Application.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -61,8 +61,8 @@ int HeadlessRunner::Run(const CommandLine& options, std::ostream& out, std::ostr
 
 int HeadlessRunner::Run(const CommandLine& options, Driver& driver, std::ostream& err) {
     std::string error;
-    if (!options.data.empty() && !std::filesystem::is_directory(options.data)) {
-        err << "rollgold: --data: '" << options.data << "' is not a directory\n";
+    if (!options.CheckPaths(error)) {
+        err << "rollgold: " << error << '\n';
         return 2;
     }
     std::string savePath = options.save;
@@ -88,6 +88,8 @@ int HeadlessRunner::Run(const CommandLine& options, Driver& driver, std::ostream
     Screen::Reset();
     Application::Reset();
     GameManager::ResetProcessState();
+    GameManager::chosenVersion = options.gameVersion;
+    SoundManager::requestCounts.clear();
     Random::InitState(options.seed.value_or(0));
     PlayerPrefs::SetStore(store.get());
     SimulatedAds ads(AdsPolicy(options.ads));

@@ -1,20 +1,19 @@
 #include "app/ReportWriter.h"
 
-#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "app/ReportChart.h"
+#include "platform/core/FloatText.h"
 
 namespace rg {
 
 namespace {
 // The shortest text that reads back as the same number.
 std::string Number(double v) {
-    char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, v);
-    return ec == std::errc() ? std::string(text, end) : std::string("0");
+    return std::isfinite(v) ? FloatText::Shortest(v) : std::string("0");
 }
 
 bool WriteFile(const std::filesystem::path& path, const std::string& text, std::string& error) {
@@ -36,7 +35,8 @@ std::string ReportWriter::Csv(const std::vector<SimulatorLedger::Row>& rows) {
         std::snprintf(time, sizeof time, "%.3f", r.time);
         csv += std::string(time) + ',' + Number(r.gold) + ',' + Number(r.totalEarned) + ',' + Number(r.goldPerMinute) +
                ',' + std::to_string(r.level) + ',' + std::to_string(r.unlockedLevel) + ',' + std::to_string(r.shapes) +
-               ',' + std::to_string(r.balls) + '\n';
+               ',' + std::to_string(r.balls) + ',' + std::to_string(r.maxShapeLevel) + ',' + Number(r.offlinePerHour) +
+               '\n';
     }
     return csv;
 }

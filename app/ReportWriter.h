@@ -11,7 +11,8 @@ namespace rg {
 // timeline.csv (one row per 10 s of game time) and gold.svg (ReportChart).
 class ReportWriter {
 public:
-    static constexpr const char* kCsvHeader = "time,gold,totalEarned,goldPerMinute,level,unlockedLevel,shapes,balls";
+    static constexpr const char* kCsvHeader =
+        "time,gold,totalEarned,goldPerMinute,level,unlockedLevel,shapes,balls,maxShapeLevel,offlinePerHour";
 
     // False with error naming the file that could not be written.
     static bool Write(const std::string& directory, const nlohmann::ordered_json& summary,

@@ -10,6 +10,8 @@ const char* ScriptCommand::KindName(Kind kind) {
             return "frames";
         case Kind::Tap:
             return "tap";
+        case Kind::Touch:
+            return "touch";
         case Kind::Drag:
             return "drag";
         case Kind::DragSocket:
@@ -25,9 +27,12 @@ const char* ScriptCommand::KindName(Kind kind) {
         case Kind::Dump:
             return "dump";
         case Kind::Expect:
+        case Kind::ExpectInvariants:
             return "expect";
         case Kind::Screenshot:
             return "screenshot";
+        case Kind::WindowSize:
+            return "window-size";
         case Kind::Quit:
             return "quit";
     }

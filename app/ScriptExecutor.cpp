@@ -5,7 +5,9 @@
 #include <ostream>
 
 #include "app/Expectation.h"
+#include "app/Invariants.h"
 #include "app/StateDump.h"
+#include "app/WidgetPath.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
 #include "platform/core/DateTime.h"
@@ -38,12 +40,6 @@ int ScriptExecutor::currentLine() const {
 
 Vector2 ScriptExecutor::ToPixels(double x, double y) {
     return {static_cast<float>(x * Screen::width()), static_cast<float>((1 - y) * Screen::height())};
-}
-
-Button* ScriptExecutor::FindShownButton(const std::string& name) {
-    for (Button* b : FindObjectsOfType<Button>())
-        if (b->isActiveAndEnabled() && !b->destroyPending() && b->gameObject()->name == name) return b;
-    return nullptr;
 }
 
 bool ScriptExecutor::BeforeFrame() {
@@ -85,10 +81,11 @@ ScriptExecutor::Started ScriptExecutor::Begin(const ScriptCommand& c) {
             _framesLeft = c.frames;
             return Started::Frames;
         case Kind::Tap:
+        case Kind::Touch:
             _from = ToPixels(c.x1, c.y1);
             return Started::Frames;
         case Kind::Press: {
-            Button* b = FindShownButton(c.name);
+            Button* b = WidgetPath::FindShownButton(c.name);
             if (!b) {
                 Fail(c, "no shown button named '" + c.name + "'");
                 return Started::Stop;
@@ -122,8 +119,14 @@ ScriptExecutor::Started ScriptExecutor::Begin(const ScriptCommand& c) {
         case Kind::Expect:
             RunExpect(c);
             return _finished ? Started::Stop : Started::Immediate;
+        case Kind::ExpectInvariants:
+            RunExpectInvariants(c);
+            return _finished ? Started::Stop : Started::Immediate;
         case Kind::Screenshot:
             RunScreenshot(c);
+            return _finished ? Started::Stop : Started::Immediate;
+        case Kind::WindowSize:
+            RunWindowSize(c);
             return _finished ? Started::Stop : Started::Immediate;
         case Kind::Quit:
             return Started::Stop;
@@ -158,6 +161,11 @@ bool ScriptExecutor::Continue(const ScriptCommand& c) {
             Input::FeedMouseButton(0, _phase == 0, _from);
             ++_phase;
             return true;
+        case Kind::Touch:
+            if (_phase == 2) return false;
+            Input::FeedTouch(0, _phase == 0 ? TouchPhase::Began : TouchPhase::Ended, _from);
+            ++_phase;
+            return true;
         case Kind::Key:
             if (_phase == 2) return false;
             Input::FeedKey(c.key, _phase == 0);
@@ -188,24 +196,41 @@ bool ScriptExecutor::Continue(const ScriptCommand& c) {
     }
 }
 
-bool ScriptExecutor::ResolveSocket(const std::string& name, Vector2& pixels) {
-    const ScriptCommand& c = _script.commands[_next];
-    GameObject* socket = GameObject::Find(name);
-    if (!socket) {
-        Fail(c, "no active object named '" + name + "'");
-        return false;
+std::optional<Vector2> ScriptExecutor::ObjectPoint(const std::string& name, std::string& why) {
+    GameObject* object = GameObject::Find(name);
+    if (!object) {
+        why = "no active object named '" + name + "'";
+        return std::nullopt;
     }
     Camera* camera = Camera::main();
     if (!camera) {
-        Fail(c, "no camera to see '" + name + "' through");
-        return false;
+        why = "no camera to see '" + name + "' through";
+        return std::nullopt;
     }
-    Vector3 p = camera->WorldToScreenPoint(socket->transform()->position());
-    pixels = {p.x, p.y};
+    Vector3 p = camera->WorldToScreenPoint(object->transform()->position());
+    const Vector2 pixels{p.x, p.y};
     if (p.z <= 0 || p.x < 0 || p.y < 0 || p.x > Screen::width() || p.y > Screen::height()) {
-        Fail(c, "'" + name + "' is off the screen at " + Pixels(pixels) + (p.z <= 0 ? ", behind the camera" : ""));
+        why = "'" + name + "' is off the screen at " + Pixels(pixels) + (p.z <= 0 ? ", behind the camera" : "");
+        return std::nullopt;
+    }
+    return pixels;
+}
+
+std::optional<Vector2> ScriptExecutor::ScreenPointOf(const std::string& name) {
+    if (Button* b = WidgetPath::FindShownButton(name))
+        if (RectTransform* rect = b->gameObject()->GetComponent<RectTransform>()) return rect->GetScreenRect().center();
+    std::string why;
+    return ObjectPoint(name, why);
+}
+
+bool ScriptExecutor::ResolveSocket(const std::string& name, Vector2& pixels) {
+    std::string why;
+    const std::optional<Vector2> p = ObjectPoint(name, why);
+    if (!p) {
+        Fail(_script.commands[_next], why);
         return false;
     }
+    pixels = *p;
     return true;
 }
 
@@ -231,6 +256,24 @@ void ScriptExecutor::RunExpect(const ScriptCommand& c) {
                           Expectation::Show(actual) + ", expected " + ScriptCommand::OpName(c.op) + " " + c.value;
     if (!why.empty()) message += " (" + why + ")";
     Fail(c, message);
+}
+
+void ScriptExecutor::RunExpectInvariants(const ScriptCommand& c) {
+    const std::vector<std::string> broken = Invariants::Broken();
+    if (broken.empty()) return;
+    std::string message = "invariants broken: ";
+    for (std::size_t i = 0; i < broken.size(); ++i) message += (i ? "; " : "") + broken[i];
+    Fail(c, message);
+}
+
+void ScriptExecutor::RunWindowSize(const ScriptCommand& c) {
+    if (!_windowSize) {
+        Warn(c, "skipped: a headless run has no window to resize");
+        return;
+    }
+    std::string error;
+    if (!_windowSize(c.width, c.height, error))
+        Fail(c, "cannot resize the window" + (error.empty() ? "" : ": " + error));
 }
 
 void ScriptExecutor::RunScreenshot(const ScriptCommand& c) {

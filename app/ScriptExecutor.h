@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "app/Script.h"
@@ -26,8 +27,13 @@ public:
     // `out` receives the dumps, `err` the failures and warnings.
     ScriptExecutor(Script script, std::ostream& out, std::ostream& err);
 
-    // The window sets one; without it a screenshot line is skipped with a warning.
+    // Resizes the window to that many points; false with error on failure.
+    using WindowSizeHook = std::function<bool(int width, int height, std::string& error)>;
+
+    // The window sets them; without one a screenshot or window-size line is skipped with a
+    // warning.
     void SetScreenshotHook(ScreenshotHook hook) { _screenshot = std::move(hook); }
+    void SetWindowSizeHook(WindowSizeHook hook) { _windowSize = std::move(hook); }
 
     // Runs the due commands. True: step one frame, then call again. False: the script is
     // over (finished, quit or failed); see exitCode.
@@ -41,8 +47,11 @@ public:
 
     // A screen fraction (origin top-left) in pixels (origin bottom-left).
     static Vector2 ToPixels(double x, double y);
-    // The first shown button with that object name, or nullptr.
-    static Button* FindShownButton(const std::string& name);
+    // Where an active object is seen through the main camera, in pixels; nothing, with the
+    // reason, when there is none or it is off the screen.
+    static std::optional<Vector2> ObjectPoint(const std::string& name, std::string& why);
+    // The centre of the shown button with that name, else where the object with that name is.
+    static std::optional<Vector2> ScreenPointOf(const std::string& name);
 
     // Frames of stillness after which a wait gives up: game time has not moved (time scale 0).
     static constexpr int kStalledWaitFrames = 600;
@@ -55,8 +64,10 @@ private:
     bool Continue(const ScriptCommand& c);
 
     void RunExpect(const ScriptCommand& c);
+    void RunExpectInvariants(const ScriptCommand& c);
     void RunSet(const ScriptCommand& c);
     void RunScreenshot(const ScriptCommand& c);
+    void RunWindowSize(const ScriptCommand& c);
     bool ResolveSocket(const std::string& name, Vector2& pixels);
     void Fail(const ScriptCommand& c, const std::string& message);
     void Warn(const ScriptCommand& c, const std::string& message);
@@ -65,6 +76,7 @@ private:
     std::ostream& _out;
     std::ostream& _err;
     ScreenshotHook _screenshot;
+    WindowSizeHook _windowSize;
     std::size_t _next = 0;
     bool _inProgress = false;
     bool _finished = false;

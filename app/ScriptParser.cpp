@@ -3,11 +3,11 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
 #include "platform/core/DateTime.h"
+#include "platform/core/TextFile.h"
 
 namespace rg {
 
@@ -25,6 +25,7 @@ constexpr Usage kUsages[] = {
     {"wait", Kind::Wait, "SECONDS", 1, 1},
     {"frames", Kind::Frames, "N", 1, 1},
     {"tap", Kind::Tap, "X Y", 2, 2},
+    {"touch", Kind::Touch, "X Y", 2, 2},
     {"drag", Kind::Drag, "X1 Y1 X2 Y2 [SECONDS]", 4, 5},
     {"drag-socket", Kind::DragSocket, "NAME1 NAME2 [SECONDS]", 2, 3},
     {"press", Kind::Press, "BUTTON", 1, 1},
@@ -32,12 +33,15 @@ constexpr Usage kUsages[] = {
     {"set", Kind::Set, "KEY int|float|string VALUE", 3, 3},
     {"now", Kind::Now, "YYYY-MM-DD HH:MM:SS", 1, 2},
     {"dump", Kind::Dump, "", 0, 0},
-    {"expect", Kind::Expect, "PATH OP VALUE", 3, 3},
+    {"expect", Kind::Expect, "PATH OP VALUE or invariants", 1, 3},
     {"screenshot", Kind::Screenshot, "PATH", 1, 1},
+    {"window-size", Kind::WindowSize, "WIDTH HEIGHT", 2, 2},
     {"quit", Kind::Quit, "", 0, 0},
 };
 
 constexpr double kDefaultDragSeconds = 0.3;
+// The window's sides that window-size accepts.
+constexpr long long kMinWindowSide = 64, kMaxWindowSide = 8192;
 
 std::optional<double> Number(const std::string& word) {
     if (word.empty()) return std::nullopt;
@@ -71,6 +75,11 @@ bool Seconds(const std::string& word, bool zeroAllowed, double& out, std::string
     if (!v || *v < 0 || (!zeroAllowed && *v == 0)) {
         error = std::string("SECONDS must be a number ") + (zeroAllowed ? "of 0 or more" : "above 0") + ", not '" +
                 word + "'";
+        return false;
+    }
+    if (*v > ScriptParser::kMaxSeconds) {
+        error = "SECONDS must be at most " + std::to_string(static_cast<long long>(ScriptParser::kMaxSeconds)) +
+                " (a simulated year), not '" + word + "'";
         return false;
     }
     out = *v;
@@ -139,7 +148,7 @@ std::optional<ScriptCommand> ScriptParser::ParseCommand(const std::vector<std::s
         if (words[0] == u.word) usage = &u;
     if (!usage) {
         error = "unknown command '" + words[0] + "' (commands: wait, frames, tap, drag, drag-socket, press, key, " +
-                "set, now, dump, expect, screenshot, quit)";
+                "set, now, dump, expect, screenshot, window-size, quit)";
         return std::nullopt;
     }
     const std::size_t args = words.size() - 1;
@@ -159,14 +168,16 @@ std::optional<ScriptCommand> ScriptParser::ParseCommand(const std::vector<std::s
             break;
         case Kind::Frames: {
             auto n = Integer(words[1]);
-            if (!n || *n < 0 || *n > std::numeric_limits<int>::max()) {
-                error = "N must be a whole number of 0 or more, not '" + words[1] + "'";
+            if (!n || *n < 0 || *n > kMaxFrames) {
+                error = "N must be a whole number of 0 or more and at most " + std::to_string(kMaxFrames) +
+                        " (a simulated year), not '" + words[1] + "'";
                 return std::nullopt;
             }
             c.frames = static_cast<int>(*n);
             break;
         }
         case Kind::Tap:
+        case Kind::Touch:
             if (!ScreenFraction(words[1], "X", c.x1, error) || !ScreenFraction(words[2], "Y", c.y1, error))
                 return std::nullopt;
             break;
@@ -237,6 +248,15 @@ std::optional<ScriptCommand> ScriptParser::ParseCommand(const std::vector<std::s
             break;
         }
         case Kind::Expect: {
+            if (args == 1 && words[1] == "invariants" && !quoted[1]) {
+                c.kind = Kind::ExpectInvariants;
+                break;
+            }
+            if (args != 3) {
+                error = "expect expects PATH OP VALUE or invariants, got " + std::to_string(args) +
+                        (args == 1 ? " argument" : " arguments");
+                return std::nullopt;
+            }
             auto path = DumpPath::Parse(words[1], error);
             if (!path) return std::nullopt;
             c.path = std::move(*path);
@@ -257,7 +277,19 @@ std::optional<ScriptCommand> ScriptParser::ParseCommand(const std::vector<std::s
                 return std::nullopt;
             }
             break;
+        case Kind::WindowSize: {
+            auto w = Integer(words[1]), h = Integer(words[2]);
+            if (!w || !h || *w < kMinWindowSide || *h < kMinWindowSide || *w > kMaxWindowSide || *h > kMaxWindowSide) {
+                error = "window-size expects whole numbers of window points from " + std::to_string(kMinWindowSide) +
+                        " to " + std::to_string(kMaxWindowSide) + ", not '" + words[1] + " " + words[2] + "'";
+                return std::nullopt;
+            }
+            c.width = static_cast<int>(*w);
+            c.height = static_cast<int>(*h);
+            break;
+        }
         case Kind::Dump:
+        case Kind::ExpectInvariants:
         case Kind::Quit:
             break;
     }
@@ -299,18 +331,13 @@ std::optional<Script> ScriptParser::Parse(std::string_view text, const std::stri
 }
 
 std::optional<Script> ScriptParser::Load(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot read the script file";
+    std::string why;
+    auto text = TextFile::Read(file, kMaxFileBytes, why);
+    if (!text) {
+        error = file + ": cannot read the script file" + (why == "is missing" ? "" : " (it " + why + ")");
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = file + ": cannot read the script file";
-        return std::nullopt;
-    }
-    return Parse(text.str(), file, error);
+    return Parse(*text, file, error);
 }
 
 }  // namespace rg

@@ -4,9 +4,14 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 
+#include "app/BotChaos.h"
+#include "app/Invariants.h"
 #include "app/ReportWriter.h"
+#include "app/SimulatorEconomy.h"
+#include "app/StateDump.h"
 #include "core/GameManager.h"
 #include "core/StoredKeys.h"
 #include "platform/ads/Ads.h"
@@ -43,7 +48,9 @@ Simulator::Simulator(std::unique_ptr<Bot> bot, const Options& options, std::ostr
       _options(options),
       _err(err),
       _progress(err, options.seconds, options.terminal),
-      _moves(static_cast<std::size_t>(BotMove::Blocked) + 1, 0) {}
+      _moves(static_cast<std::size_t>(BotMove::Blocked) + 1, 0) {
+    if (_bot) _bot->Watch(&_ledger);
+}
 
 bool Simulator::BeforeFrame() {
     if (!_begun) {
@@ -52,15 +59,20 @@ bool Simulator::BeforeFrame() {
         _nextTick = Time::unscaledTime();
     } else {
         _ledger.Observe();
+        if (_bot && _bot->checksInvariants() && !CheckInvariants()) return false;
     }
-    const double now = Time::time();
+    // The chaos player's run is measured in frame time: it may pause the game at will (the
+    // invariants say whether a pause is legitimate).
+    const bool chaos = _bot && _bot->checksInvariants();
+    const double now = chaos ? Time::unscaledTime() : Time::time();
     if (now >= _options.seconds - 1e-9) return false;
-    if (now > _lastTime) {
+    if (now > _lastTime || chaos) {
         _lastTime = now;
         _stalled = 0;
     } else if (++_stalled > kStalledFrames) {
         _err << "rollgold: game time has stood still for " << kStalledFrames << " frames at " << now
-             << " s (time scale " << Time::timeScale() << "); the simulation stops\n";
+             << " s (time scale " << Time::timeScale() << ", panels shown: " << StateDump::Build()["panels"].dump()
+             << "); the simulation stops\n";
         _exitCode = 1;
         return false;
     }
@@ -81,6 +93,17 @@ bool Simulator::BeforeFrame() {
     return true;
 }
 
+bool Simulator::CheckInvariants() {
+    const std::vector<std::string> broken = Invariants::Broken();
+    if (broken.empty()) return true;
+    _err << "rollgold: invariant broken with seed " << _options.seed << " at frame " << Time::frameCount()
+         << " (game time " << Time::time() << " s):\n";
+    for (const std::string& b : broken) _err << "  " << b << '\n';
+    if (const auto* chaos = dynamic_cast<const BotChaos*>(_bot.get())) _replay = chaos->ReplayScript();
+    _exitCode = 1;
+    return false;
+}
+
 void Simulator::OnStop() {
     _hand.Cancel();
     _ledger.End();
@@ -97,6 +120,7 @@ void Simulator::Summarise() {
     s["frames"] = _frames;
     s["bot"] = _bot ? _bot->name() : "";
     s["seed"] = _options.seed;
+    s["gameVersion"] = GameVersionName(GameManager::gameVersion);
     s["gold"] = gm ? gm->baseCash : PlayerPrefs::GetFloat(StoredKeys::gold, 0);
     s["totalEarned"] = _ledger.totalEarned();
     s["curLevel"] = gm ? gm->curLevel : PlayerPrefs::GetInt(StoredKeys::curLevel, 1);
@@ -107,17 +131,33 @@ void Simulator::Summarise() {
     s["shapes"] = board.shapes;
     s["maxShapeLevel"] = board.maxShapeLevel;
     s["balls"] = board.balls;
-    s["purchases"] = {{"shapes", _ledger.shapePurchases()},
-                      {"balls", _ledger.ballPurchases()},
-                      {"income", _ledger.incomePurchases()},
-                      {"levels", static_cast<int>(_ledger.levelTimes().size())}};
+    json purchases = json::object(), freeSteps = json::object();
+    for (int k = 0; k < SimulatorLedger::KindCount; ++k) {
+        const auto kind = static_cast<SimulatorLedger::Kind>(k);
+        purchases[SimulatorLedger::KindName(kind)] = _ledger.purchases(kind);
+        freeSteps[SimulatorLedger::KindName(kind)] = _ledger.freeSteps(kind);
+    }
+    purchases["levels"] = static_cast<int>(_ledger.levelTimes().size());
+    s["purchases"] = std::move(purchases);
+    s["freeSteps"] = std::move(freeSteps);
+    json shapeLevels = json::array();
+    for (std::size_t l = 0; l < _ledger.shapeLevelTimes().size(); ++l)
+        if (_ledger.shapeLevelTimes()[l] >= 0)
+            shapeLevels.push_back({{"level", l + 1}, {"seconds", _ledger.shapeLevelTimes()[l]}});
+    s["shapeLevelTimes"] = std::move(shapeLevels);
     s["merges"] = _ledger.merges();
     s["ballsDestroyed"] = _ledger.ballsDestroyed();
-    json ads = {{"interstitialsRequested", 0}, {"interstitialsShown", 0}, {"rewardedShown", 0}};
+    json ads = {{"interstitialsRequested", 0},
+                {"interstitialsShown", 0},
+                {"rewardedRequested", 0},
+                {"rewardedShown", 0},
+                {"rewardedEarned", 0}};
     if (const auto* simulated = dynamic_cast<const SimulatedAds*>(&Ads::Get())) {
         ads["interstitialsRequested"] = simulated->stats().interstitialsRequested;
         ads["interstitialsShown"] = simulated->stats().interstitialsShown;
+        ads["rewardedRequested"] = simulated->stats().rewardedRequested;
         ads["rewardedShown"] = simulated->stats().rewardedShown;
+        ads["rewardedEarned"] = simulated->stats().rewardedEarned;
     }
     s["ads"] = std::move(ads);
     s["tutorialDone"] = PlayerPrefs::HasKey(StoredKeys::tutorial);
@@ -126,6 +166,7 @@ void Simulator::Summarise() {
     s["clicks"] = _hand.clicks();
     s["drags"] = _hand.drags();
     s["blocked"] = _moves[static_cast<std::size_t>(BotMove::Blocked)];
+    s["economy"] = SimulatorEconomy::Measure(s, _ledger, gm ? gm->maxLevel : 5);
     _summary = std::move(s);
 }
 
@@ -135,7 +176,7 @@ int Simulator::Run(const CommandLine& options, std::vector<SceneManager::Entry> 
         err << "rollgold: no --simulate SECONDS given\n";
         return 2;
     }
-    std::unique_ptr<Bot> bot = Bot::Create(options.bot);
+    std::unique_ptr<Bot> bot = Bot::Create(options.bot, options.seed.value_or(0));
     if (!bot) {
         err << "rollgold: option --bot expects " << Bot::NameList() << ", not '" << options.bot << "'\n";
         return 2;
@@ -165,6 +206,17 @@ int Simulator::Run(const CommandLine& options, std::vector<SceneManager::Entry> 
     if (temporary) RemoveSave(run.save);
     if (status == 2) return status;
 
+    if (!simulator.replay().empty()) {
+        std::error_code ec;
+        const fs::path dir = options.report.empty() ? fs::temp_directory_path(ec) : fs::path(options.report);
+        const fs::path path = dir / ("chaos-replay-" + std::to_string(o.seed) + ".rgs");
+        std::ofstream file(path);
+        file << "# A chaos run that broke an invariant: rollgold --simulate " << *options.simulate
+             << " --bot chaos --seed " << o.seed << " plays it again exactly; this script replays its input\n"
+             << "# (rollgold --headless --seed " << o.seed << " --script " << path.string() << " on a fresh save).\n"
+             << simulator.replay() << "expect invariants\n";
+        err << "rollgold: the replay script is " << path.string() << '\n';
+    }
     out << simulator.summary().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n'
         << std::flush;
     if (!options.report.empty()) {

@@ -51,6 +51,8 @@ public:
         BotMove move;
     };
     const std::vector<Act>& acts() const { return _acts; }
+    // The script of the chaos player's input, when an invariant broke; empty otherwise.
+    const std::string& replay() const { return _replay; }
 
     // The whole --simulate command: the run on the save file (a fresh temporary one without
     // --save), the summary as the last line of `out`, the report when asked for. Returns the
@@ -61,6 +63,8 @@ public:
 
 private:
     void Summarise();
+    // The invariants after a frame; false, with the message, when one is broken.
+    bool CheckInvariants();
 
     std::unique_ptr<Bot> _bot;
     Options _options;
@@ -77,6 +81,7 @@ private:
     int _stalled = 0;
     std::int64_t _frames = 0;
     int _exitCode = 0;
+    std::string _replay;
 };
 
 }  // namespace rg

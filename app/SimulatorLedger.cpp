@@ -8,10 +8,14 @@
 #include "board/ObjectSpawn.h"
 #include "core/GameManager.h"
 #include "core/StoredKeys.h"
+#include "platform/ads/Ads.h"
+#include "platform/ads/SimulatedAds.h"
 #include "platform/scene/SceneQuery.h"
 #include "platform/scene/Time.h"
 #include "platform/store/PlayerPrefs.h"
 #include "upgrades/Income.h"
+#include "upgrades/InheritIncomeUpgrade.h"
+#include "upgrades/OfflineProgressUpgrade.h"
 
 namespace rg {
 
@@ -22,10 +26,33 @@ SimulatorLedger::~SimulatorLedger() {
     }
 }
 
+namespace {
+long long RewardsEarned() {
+    const auto* ads = dynamic_cast<const SimulatedAds*>(&Ads::Get());
+    return ads ? ads->stats().rewardedEarned : 0;
+}
+}  // namespace
+
+const char* SimulatorLedger::KindName(Kind kind) {
+    switch (kind) {
+        case Shape:
+            return "shapes";
+        case Ball:
+            return "balls";
+        case Income:
+            return "income";
+        case InheritIncome:
+            return "inheritIncome";
+        case Offline:
+            return "offline";
+        case KindCount:
+            break;
+    }
+    return "?";
+}
+
 void SimulatorLedger::Begin() {
-    _watched[0].count = &_shapes;
-    _watched[1].count = &_balls;
-    _watched[2].count = &_income;
+    _rewardsSeen = RewardsEarned();
     _mergeToken = DragManager::OnShapeMerge.Subscribe([this](int) { ++_merges; });
     _levelToken = GameManager::OnLevelComplite.Subscribe([this](int level) {
         _levelTimes.push_back({level, Time::time()});
@@ -50,23 +77,28 @@ void SimulatorLedger::End() {
 void SimulatorLedger::Follow(GameManager* gm) {
     _gm = gm;
     _liveBalls.clear();  // the balls of a level that goes are not destroyed on the board
-    _watched[0].upgrade = FindObjectOfType<ObjectSpawn>();
-    _watched[1].upgrade = FindObjectOfType<AddBall>();
-    _watched[2].upgrade = FindObjectOfType<Income>();
+    _watched[Shape].upgrade = FindObjectOfType<ObjectSpawn>();
+    _watched[Ball].upgrade = FindObjectOfType<AddBall>();
+    _watched[Income].upgrade = FindObjectOfType<rg::Income>();
+    _watched[InheritIncome].inherited = FindObjectOfType<InheritIncomeUpgrade>();
+    _watched[Offline].inherited = FindObjectOfType<OfflineProgressUpgrade>();
     for (Watched& w : _watched) w.level = -1;
 }
 
-double SimulatorLedger::Spent(Watched& w) {
-    const UpgradeBase* u = w.upgrade.get();
-    if (!u || !u->started()) return 0;
+double SimulatorLedger::Spent(Kind kind, bool rewarded) {
+    Watched& w = _watched[kind];
+    const Component* c = w.upgrade ? static_cast<const Component*>(w.upgrade.get()) : w.inherited.get();
+    if (!c || !c->started()) return 0;
+    const int level = w.upgrade ? w.upgrade->level : w.inherited->level;
+    const auto& db = w.upgrade ? w.upgrade->upgradeDB : w.inherited->upgradeDB;
     double spent = 0;
-    if (w.level >= 0 && u->level > w.level) {
-        *w.count += u->level - w.level;
-        const auto& prices = u->upgradeDB ? u->upgradeDB->upgradePrice : std::vector<double>{};
-        for (int l = w.level; l < u->level; ++l)
+    if (w.level >= 0 && level > w.level) {
+        (rewarded ? _free : _paid)[kind] += level - w.level;
+        const auto& prices = db ? db->upgradePrice : std::vector<double>{};
+        for (int l = w.level; l < level && !rewarded; ++l)
             if (l < static_cast<int>(prices.size())) spent += prices[static_cast<std::size_t>(l)];
     }
-    w.level = u->level;
+    w.level = level;
     return spent;
 }
 
@@ -82,10 +114,19 @@ void SimulatorLedger::Observe() {
     if (gm) {
         for (const Ref<GameObject>& ball : _liveBalls) _ballsDestroyed += ball ? 0 : 1;
         _liveBalls = gm->balls;
+        const int top = BoardOf(gm).maxShapeLevel;
+        if (static_cast<int>(_shapeLevelTimes.size()) < top) _shapeLevelTimes.resize(static_cast<std::size_t>(top), -1);
+        for (int l = 0; l < top; ++l)
+            if (_shapeLevelTimes[static_cast<std::size_t>(l)] < 0)
+                _shapeLevelTimes[static_cast<std::size_t>(l)] = Time::time();
     }
+    // A step taken in a frame whose rewarded advertisement paid was the reward's, not bought.
+    const long long rewards = RewardsEarned();
+    const bool rewarded = rewards > _rewardsSeen;
+    _rewardsSeen = rewards;
     double spent = _spentThisFrame;
     _spentThisFrame = 0;
-    for (Watched& w : _watched) spent += Spent(w);
+    for (int k = 0; k < KindCount; ++k) spent += Spent(static_cast<Kind>(k), rewarded);
     // The stored balance, written at every earning and payment, runs on across the scenes
     // (a new level's manager has none until it starts).
     const double gold = PlayerPrefs::GetFloat(StoredKeys::gold, 0);
@@ -97,7 +138,7 @@ void SimulatorLedger::Observe() {
 }
 
 void SimulatorLedger::Decided(BotMove move, double time) {
-    if (move == BotMove::Idle) {
+    if (move == BotMove::Idle || move == BotMove::Save) {
         if (_idleSince < 0) _idleSince = time;
     } else if (_idleSince >= 0) {
         _longestIdle = std::max(_longestIdle, time - _idleSince);
@@ -142,6 +183,11 @@ void SimulatorLedger::AddRow(double time) {
         const Board board = BoardOf(gm);
         row.shapes = board.shapes;
         row.balls = board.balls;
+        row.maxShapeLevel = board.maxShapeLevel;
+        if (const auto* offline = dynamic_cast<const OfflineProgressUpgrade*>(_watched[Offline].inherited.get());
+            offline && offline->level >= 0 && offline->level < static_cast<int>(offline->progressVal.size()))
+            // The prize goes through the earning's formula when it is collected.
+            row.offlinePerHour = gm->CreditedGold(offline->progressVal[static_cast<std::size_t>(offline->level)]);
     } else {
         // Between levels (and in the start-up scene) the stored state stands in.
         row.gold = PlayerPrefs::GetFloat(StoredKeys::gold, 0);

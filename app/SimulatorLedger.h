@@ -8,10 +8,8 @@
 
 namespace rg {
 
-class AddBall;
 class GameManager;
-class Income;
-class ObjectSpawn;
+class InheritUpgradeBase;
 class UpgradeBase;
 
 // The books of a simulated run, kept by watching the game after every frame: the gold
@@ -32,6 +30,8 @@ public:
         int unlockedLevel = 0;
         int shapes = 0;
         int balls = 0;
+        int maxShapeLevel = 0;
+        double offlinePerHour = 0;  // what an hour away would pay now, credited
     };
     struct LevelTime {
         int level;
@@ -60,10 +60,21 @@ public:
 
     static Board BoardOf(const GameManager* gm);
 
+    // The kinds of steps counted: the per-level shape, ball and income upgrades, and the
+    // inherited income and offline earnings.
+    enum Kind { Shape, Ball, Income, InheritIncome, Offline, KindCount };
+    static const char* KindName(Kind kind);
+
     double totalEarned() const { return _earned; }
-    int shapePurchases() const { return _shapes; }
-    int ballPurchases() const { return _balls; }
-    int incomePurchases() const { return _income; }
+    // Paid steps of a kind; free steps (a rewarded advertisement's) apart.
+    int purchases(Kind kind) const { return _paid[kind]; }
+    int freeSteps(Kind kind) const { return _free[kind]; }
+    int shapePurchases() const { return _paid[Shape]; }
+    int ballPurchases() const { return _paid[Ball]; }
+    int incomePurchases() const { return _paid[Income]; }
+    // The game time at which a shape of each level (index level - 1) first stood on a
+    // board; negative for levels not reached.
+    const std::vector<double>& shapeLevelTimes() const { return _shapeLevelTimes; }
     int merges() const { return _merges; }
     // Balls destroyed on the board (the game replaces each one at once).
     int ballsDestroyed() const { return _ballsDestroyed; }
@@ -71,7 +82,8 @@ public:
     const std::vector<Row>& timeline() const { return _rows; }
     // Game seconds at which the tutorial was over; negative while it is not.
     double tutorialSeconds() const { return _tutorialSeconds; }
-    // The longest stretch of ticks with nothing affordable to buy or merge.
+    // The longest stretch of ticks with nothing done: nothing affordable to buy or merge, or
+    // saving up for a purchase.
     double longestIdleSeconds() const;
     // The started level manager being watched, or nullptr.
     GameManager* game() const;
@@ -79,21 +91,26 @@ public:
 private:
     // An upgrade whose steps are counted: its level as last seen.
     struct Watched {
-        Ref<UpgradeBase> upgrade;
-        int level = -1;  // -1 until seen started
-        int* count = nullptr;
+        Ref<UpgradeBase> upgrade;           // a per-level upgrade, or
+        Ref<InheritUpgradeBase> inherited;  // an inherited one
+        int level = -1;                     // -1 until seen started
     };
     void Follow(GameManager* gm);
-    // The gold spent on the upgrade's steps since the last frame; counts them.
-    double Spent(Watched& w);
+    // The gold spent on the kind's steps since the last frame; counts them, as free steps
+    // when a rewarded advertisement paid in this frame.
+    double Spent(Kind kind, bool rewarded);
     void AddRow(double time);
 
     Ref<GameManager> _gm;
     double _gold = 0;  // the stored balance after the last frame
     double _spentThisFrame = 0;
-    Watched _watched[3];
+    Watched _watched[KindCount];
+    int _paid[KindCount] = {};
+    int _free[KindCount] = {};
+    long long _rewardsSeen = 0;  // rewarded advertisements earned, after the last frame
+    std::vector<double> _shapeLevelTimes;
     double _earned = 0;
-    int _shapes = 0, _balls = 0, _income = 0, _merges = 0, _ballsDestroyed = 0;
+    int _merges = 0, _ballsDestroyed = 0;
     std::vector<Ref<GameObject>> _liveBalls;  // the level's balls after the last frame
     std::vector<LevelTime> _levelTimes;
     std::vector<Row> _rows;

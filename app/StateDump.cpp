@@ -4,6 +4,8 @@
 #include <variant>
 #include <vector>
 
+#include "app/WidgetPath.h"
+#include "audio/SoundManager.h"
 #include "balls/BallMovement.h"
 #include "board/ObjectManager.h"
 #include "core/GameManager.h"
@@ -68,13 +70,18 @@ json StateDump::Build() {
     dump["frame"] = Time::frameCount();
     dump["time"] = Time::time();
     dump["timeScale"] = Time::timeScale();
+    dump["gameVersion"] = GameVersionName(GameManager::gameVersion);
     AddGame(dump);
     AddPanels(dump);
     AddButtons(dump);
     AddTexts(dump);
+    AddWidgets(dump);
     for (const auto& [name, section] : Sections())
         if (auto value = section()) dump[name] = std::move(*value);
     AddAds(dump);
+    json sounds = json::object();
+    for (const auto& [sound, count] : SoundManager::requestCounts) sounds[SoundManager::NameOf(sound)] = count;
+    dump["sounds"] = std::move(sounds);
     AddStore(dump);
     return dump;
 }
@@ -165,6 +172,30 @@ void StateDump::AddTexts(json& dump) {
         texts[name] = t->text();
     }
     dump["texts"] = std::move(texts);
+}
+
+void StateDump::AddWidgets(json& dump) {
+    // In hierarchy order, so that a panel's widgets stand together.
+    json widgets = json::object();
+    WalkScenes([&](GameObject* g) {
+        if (!g->activeInHierarchy() || g->isTemplate()) return;
+        const Button* b = g->GetComponent<Button>();
+        const Text* t = g->GetComponent<Text>();
+        const bool button = b && b->isActiveAndEnabled() && !b->destroyPending();
+        const bool text = t && t->isActiveAndEnabled() && !t->destroyPending();
+        if (!button && !text) return;
+        json w = json::object();
+        if (button) {
+            const Text* label = b->GetComponentInChildren<Text>(true);
+            w["button"] = true;
+            w["interactable"] = b->IsInteractableInHierarchy();
+            w["text"] = label ? json(label->text()) : json(nullptr);
+        } else {
+            w["text"] = t->text();
+        }
+        widgets[WidgetPath::Of(g)] = std::move(w);
+    });
+    dump["widgets"] = std::move(widgets);
 }
 
 void StateDump::AddAds(json& dump) {

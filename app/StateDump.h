@@ -28,6 +28,7 @@ private:
     static void AddPanels(nlohmann::ordered_json& dump);
     static void AddButtons(nlohmann::ordered_json& dump);
     static void AddTexts(nlohmann::ordered_json& dump);
+    static void AddWidgets(nlohmann::ordered_json& dump);
     static void AddAds(nlohmann::ordered_json& dump);
     static void AddStore(nlohmann::ordered_json& dump);
 };

@@ -17,26 +17,25 @@ namespace rg {
 
 namespace {
 
-void SetBackground(Image* toggle, Color color) {
-    if (toggle) toggle->SetColor(color);
+const std::string* const kSwitchKeys[] = {&StoredKeys::soundVolume, &StoredKeys::musicVolume, &StoredKeys::vibration};
+
+// A switch is on unless it is stored as 0: a missing key reads as on.
+bool IsOn(const std::string& key) {
+    return PlayerPrefs::GetInt(key, 1) != 0;
 }
 
-void MirrorHandle(RectTransform* handle) {
-    if (!handle) return;
-    Vector2 p = handle->anchoredPosition();
-    p.x = -p.x;
-    handle->SetAnchoredPosition(p);
-}
-
-// The off look of a switch: white, with the handle on the other side.
-void ShowOff(Image* toggle, RectTransform* handle) {
-    SetBackground(toggle, Color::white());
-    MirrorHandle(handle);
+float HandleX(const RectTransform* handle) {
+    return handle ? handle->anchoredPosition().x : 0;
 }
 
 }  // namespace
 
 void Options::Start() {
+    // The scene draws every switch on: its handles are on their on side now.
+    _soundOnX = HandleX(soundHandle.get());
+    _musicOnX = HandleX(musicHandle.get());
+    _vibrationOnX = HandleX(vibrationHandle.get());
+    if (musicSource) _musicOnVolume = musicSource->volume();
     LoadOptions();
 }
 
@@ -51,28 +50,44 @@ void Options::RemapRefs(const RefRemap& remap) {
     remap(vibrationHandle);
 }
 
+Options::StoredSwitches Options::Keep() {
+    StoredSwitches kept;
+    for (const std::string* key : kSwitchKeys)
+        if (PlayerPrefs::HasKey(*key)) kept.emplace_back(*key, PlayerPrefs::GetInt(*key));
+    return kept;
+}
+
+void Options::Restore(const StoredSwitches& kept) {
+    for (const auto& [key, value] : kept) PlayerPrefs::SetInt(key, value);
+}
+
+void Options::ShowState(Image* toggle, RectTransform* handle, float onX, bool on) const {
+    if (toggle) toggle->SetColor(on ? togleBaseColor : togleOffColor);
+    if (handle) {
+        Vector2 p = handle->anchoredPosition();
+        p.x = on ? onX : -onX;
+        handle->SetAnchoredPosition(p);
+    }
+}
+
 void Options::LoadOptions() {
-    // A first run writes every switch as on and leaves the scene's on look as it is.
-    if (!PlayerPrefs::HasKey(StoredKeys::soundVolume)) {
-        PlayerPrefs::SetInt(StoredKeys::soundVolume, 1);
-    } else if (PlayerPrefs::GetInt(StoredKeys::soundVolume, 0) == 0) {
-        ShowOff(soundToggle.get(), soundHandle.get());
-        AudioListener::SetVolume(0);
-    }
+    // A first run writes every switch as on.
+    for (const std::string* key : kSwitchKeys)
+        if (!PlayerPrefs::HasKey(*key)) PlayerPrefs::SetInt(*key, 1);
 
-    if (!PlayerPrefs::HasKey(StoredKeys::musicVolume)) {
-        PlayerPrefs::SetInt(StoredKeys::musicVolume, 1);
-    } else if (PlayerPrefs::GetInt(StoredKeys::musicVolume, 0) == 0) {
-        ShowOff(musicToggle.get(), musicHandle.get());
-        if (musicSource) musicSource->SetVolume(0);
-    }
+    const bool sound = IsOn(StoredKeys::soundVolume);
+    ShowState(soundToggle.get(), soundHandle.get(), _soundOnX, sound);
+    // The listener outlives the scene: set it both ways, so that it never keeps the silence
+    // of a switch whose key has since been wiped.
+    AudioListener::SetVolume(sound ? 1.0f : 0.0f);
 
-    if (!PlayerPrefs::HasKey(StoredKeys::vibration)) {
-        PlayerPrefs::SetInt(StoredKeys::vibration, 1);
-    } else if (PlayerPrefs::GetInt(StoredKeys::vibration, 0) == 0) {
-        ShowOff(vibrationToggle.get(), vibrationHandle.get());
-        GameManager::Instance()->vibrationPause = true;
-    }
+    const bool music = IsOn(StoredKeys::musicVolume);
+    ShowState(musicToggle.get(), musicHandle.get(), _musicOnX, music);
+    if (!music && musicSource) musicSource->SetVolume(0);
+
+    const bool vibration = IsOn(StoredKeys::vibration);
+    ShowState(vibrationToggle.get(), vibrationHandle.get(), _vibrationOnX, vibration);
+    if (!vibration) GameManager::Instance()->vibrationPause = true;
 }
 
 void Options::OpenOptions() {
@@ -87,31 +102,26 @@ void Options::CloseOptions() {
 }
 
 void Options::ChangeSound() {
-    const bool wasOn = PlayerPrefs::GetInt(StoredKeys::soundVolume, 0) != 0;
-    SetBackground(soundToggle.get(), wasOn ? Color::white() : togleBaseColor);
-    const int value = wasOn ? 0 : 1;
-    MirrorHandle(soundHandle.get());
-    AudioListener::SetVolume(static_cast<float>(value));
-    PlayerPrefs::SetInt(StoredKeys::soundVolume, value);
+    const bool on = !IsOn(StoredKeys::soundVolume);
+    ShowState(soundToggle.get(), soundHandle.get(), _soundOnX, on);
+    AudioListener::SetVolume(on ? 1.0f : 0.0f);
+    PlayerPrefs::SetInt(StoredKeys::soundVolume, on ? 1 : 0);
 }
 
 void Options::ChangeMusic() {
-    const bool wasOn = PlayerPrefs::GetInt(StoredKeys::musicVolume, 0) != 0;
-    SetBackground(musicToggle.get(), wasOn ? Color::white() : togleBaseColor);
-    const int value = wasOn ? 0 : 1;
-    MirrorHandle(musicHandle.get());
-    if (musicSource) musicSource->SetVolume(static_cast<float>(value));
-    PlayerPrefs::SetInt(StoredKeys::musicVolume, value);
+    const bool on = !IsOn(StoredKeys::musicVolume);
+    ShowState(musicToggle.get(), musicHandle.get(), _musicOnX, on);
+    if (musicSource) musicSource->SetVolume(on ? _musicOnVolume : 0.0f);
+    PlayerPrefs::SetInt(StoredKeys::musicVolume, on ? 1 : 0);
 }
 
 void Options::ChangeVibration() {
     // Decided from the game manager's switch, not from the stored value.
     GameManager* gm = GameManager::Instance();
     gm->vibrationPause = !gm->vibrationPause;
-    SetBackground(vibrationToggle.get(), gm->vibrationPause ? Color::white() : togleBaseColor);
-    const int value = gm->vibrationPause ? 0 : 1;
-    MirrorHandle(vibrationHandle.get());
-    PlayerPrefs::SetInt(StoredKeys::vibration, value);
+    const bool on = !gm->vibrationPause;
+    ShowState(vibrationToggle.get(), vibrationHandle.get(), _vibrationOnX, on);
+    PlayerPrefs::SetInt(StoredKeys::vibration, on ? 1 : 0);
 }
 
 }  // namespace rg

@@ -10,7 +10,9 @@
 namespace rg {
 
 void RateUsPopup::Start() {
-    if (!PlayerPrefs::HasKey(StoredKeys::rateUs)) timer = cooldownTime;
+    // Always the full countdown: a rating can be wiped with the rest of the store (the restart
+    // after the last level) while this scene runs, and the prompt must not fire at once then.
+    timer = cooldownTime;
     // A bad address would only show when the player presses rate; say so at once.
     if (!UrlOpener::IsWebAddress(storePage))
         Log::Error("RateUsPopup: the store page \"" + storePage + "\" is not an http or https address.");

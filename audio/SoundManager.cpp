@@ -45,6 +45,7 @@ const AudioClip* SoundManager::GetAudioClip(Sound sound) {
 }
 
 void SoundManager::PlaySound(Sound sound) {
+    ++requestCounts[sound];
     if (!CanPlaySound(sound)) return;
     GameObject* g = GameObject::Create("Sound");
     oneShotObject = g;
@@ -56,6 +57,7 @@ void SoundManager::PlaySound(Sound sound) {
 }
 
 void SoundManager::PlaySound(Sound sound, Vector3 position) {
+    ++requestCounts[sound];
     if (!CanPlaySound(sound)) return;
     GameObject* g = GameObject::Create("Sound");
     g->transform()->SetPosition(position);

@@ -23,6 +23,9 @@ public:
     static inline std::map<Sound, double> soundTimerDictionary;
     static inline Ref<GameObject> oneShotObject;
     static inline Ref<AudioSource> oneShotAudioSource;
+    // Every PlaySound call of the process by sound, played or held back by the cooldown
+    // (the state dump reports them).
+    static inline std::map<Sound, long long> requestCounts;
 
     static const char* NameOf(Sound sound);
 

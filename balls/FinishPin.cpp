@@ -1,7 +1,7 @@
 #include "balls/FinishPin.h"
 
 #include "balls/BallMovement.h"
-#include "board/RewardText.h"
+#include "balls/PrizeCanvasText.h"
 #include "balls/TrackElement.h"
 #include "core/GameManager.h"
 #include "platform/tween/Tweens.h"
@@ -29,7 +29,7 @@ void FinishPin::OnTriggerEnter(Collider* other) {
 }
 
 void FinishPin::ShowRewardText(double val) {
-    RewardText::Show(_gm.get(), rewardingCanvas.get(), transform()->position(), val);
+    PrizeCanvasText::Show(_gm.get(), this, transform()->position(), val);
 }
 
 }  // namespace rg

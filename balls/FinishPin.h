@@ -17,7 +17,6 @@ public:
     Ref<GameManager> _gm;
     Sequence sequence;                // the current flip
     double pinVal = 1;                // gold per ball
-    Ref<GameObject> rewardingCanvas;  // template of the floating reward text
     Vector3 startRot;                 // local Euler angles the flip returns to
 
     void Awake() override;

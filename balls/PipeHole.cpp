@@ -30,7 +30,7 @@ void PipeHole::OnTriggerEnter(Collider* other) {
     auto* ball = ballObject->GetComponent<BallMovement>();
     if (!ball || !ball->isOutPipe) return;
     ball->isOutPipe = false;
-    if (auto* collider = ballObject->GetComponent<SphereCollider>()) collider->isTrigger = true;
+    if (auto* collider = ballObject->GetComponent<SphereCollider>()) collider->SetTrigger(true);
 
     if (GameManager::gameVersion != GameVersion::Version1) {
         if (auto* renderer = ballObject->GetComponent<MeshRenderer>()) renderer->SetEnabled(false);

@@ -42,7 +42,7 @@ void PipeManager::Update() {
 void PipeManager::TrowBall() {
     GameObject* ball = FirstChild(ballSlots[0]);
     ball->transform()->SetParent(nullptr, true);
-    if (auto* collider = ball->GetComponent<SphereCollider>()) collider->isTrigger = false;
+    if (auto* collider = ball->GetComponent<SphereCollider>()) collider->SetTrigger(false);
     if (auto* movement = ball->GetComponent<BallMovement>()) {
         movement->direction = Vector3{1, 0, 0};
         movement->rotationDirection = Vector3{0, 0, -1};

@@ -1,7 +1,7 @@
 #include "balls/StartPin.h"
 
 #include "balls/BallMovement.h"
-#include "board/RewardText.h"
+#include "balls/PrizeCanvasText.h"
 #include "balls/TrackElement.h"
 #include "core/GameManager.h"
 #include "platform/physics/Collider.h"
@@ -33,7 +33,7 @@ void StartPin::OnTriggerEnter(Collider* other) {
 }
 
 void StartPin::ShowRewardText(double val) {
-    RewardText::Show(_gm.get(), rewardingCanvas.get(), transform()->position(), val);
+    PrizeCanvasText::Show(_gm.get(), this, transform()->position(), val);
 }
 
 }  // namespace rg

@@ -14,7 +14,6 @@ class StartPin : public Component {
 public:
     Ref<GameManager> _gm;
     double pinVal = 1;                // gold per ball
-    Ref<GameObject> rewardingCanvas;  // template of the floating reward text
 
     void Awake() override;
     void OnTriggerEnter(Collider* other) override;

@@ -130,14 +130,14 @@ void BM_Collision(benchmark::State& state) {
         g->transform()->SetPosition(b.position);
         g->transform()->SetEulerAngles({0, 0, b.angle});
         auto* c = g->AddComponent<rg::BoxCollider>();
-        c->size = b.size;
-        c->isTrigger = true;
+        c->SetSize(b.size);
+        c->SetTrigger(true);
     }
     std::vector<rg::Transform*> spheres;
     for (int i = 0; i < n; ++i) {
         rg::GameObject* g = rg::GameObject::Create("sphere");
         g->transform()->SetPosition(board.positions[static_cast<std::size_t>(i)]);
-        g->AddComponent<rg::SphereCollider>()->radius = kRadius;
+        g->AddComponent<rg::SphereCollider>()->SetRadius(kRadius);
         g->AddComponent<SphereCounter>();
         spheres.push_back(g->transform());
     }

@@ -41,6 +41,9 @@ void DragManager::Awake() {
 void DragManager::Update() {
     if (GameManager::gameVersion != GameVersion::Version1 && keepShapeManager && keepShapeManager->IsPanelOpen())
         return;
+    // The shape in hand is already on its way to the target's socket: a press now would pick
+    // it (or another) up mid-flight and leave a socket empty.
+    if (_switch.IsActive()) return;
 
     if (Input::GetMouseButtonDown(0)) {
         // Every press asks for an interstitial; the SDK's interval decides whether one shows.
@@ -218,11 +221,11 @@ void DragManager::OnSwitch(GameObject* targetObject) {
     const Vector3 targetEnd = GetSnapPos(targetObject);
 
     Ref<DragManager> self = this;
-    Sequence s = Tweens::NewSequence();
-    s.Append(Tweens::LocalMove(dragged->transform(), draggedEnd, kSwitchSeconds));
-    s.Join(Tweens::LocalMove(targetObject->transform(), targetEnd, kSwitchSeconds));
-    s.SetTarget(this);
-    s.OnComplete([self] {
+    _switch = Tweens::NewSequence();
+    _switch.Append(Tweens::LocalMove(dragged->transform(), draggedEnd, kSwitchSeconds));
+    _switch.Join(Tweens::LocalMove(targetObject->transform(), targetEnd, kSwitchSeconds));
+    _switch.SetTarget(this);
+    _switch.OnComplete([self] {
         DragManager* dm = self.get();
         if (!dm) return;
         if (GameObject* shape = dm->objectToMove.get()) shape->layer = dm->_defaultLayer;

@@ -3,6 +3,7 @@
 #include "platform/core/EventChannel.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Component.h"
+#include "platform/tween/Sequence.h"
 
 namespace rg {
 
@@ -73,6 +74,7 @@ private:
     Ref<Camera> _cam;
     Ref<GameObject> vfxSpawned;
     bool _isDragging = false;
+    Sequence _switch;  // the two shapes of a switch gliding to their sockets
     Vector3 offset;
     Vector3 screenPoint;
     int _defaultLayer = 0;

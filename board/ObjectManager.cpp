@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "board/RewardText.h"
+#include "balls/PrizeCanvasText.h"
 #include "core/GameManager.h"
 #include "platform/ui/Text.h"
 
@@ -18,7 +18,7 @@ void ObjectManager::Start() {
 
 void ObjectManager::ShowRewardText(double val) {
     const Vector3 at = transform()->position();
-    if (_gameManager) RewardText::Show(_gameManager.get(), rewardingCanvas.get(), {at.x, at.y, -0.5f}, val);
+    PrizeCanvasText::Show(_gameManager.get(), this, {at.x, at.y, -0.5f}, val);
 }
 
 }  // namespace rg

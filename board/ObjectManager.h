@@ -14,7 +14,6 @@ public:
     Ref<GameManager> _gameManager;
     int level = 1;
     double value = 1;
-    Ref<GameObject> rewardingCanvas;  // template of the floating reward text
 
     void Awake() override;
     void Start() override;

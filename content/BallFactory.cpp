@@ -36,15 +36,17 @@ GameObject* BallFactory::Build(const BallData& ball, int index) {
     const int ignore = LayerMask::NameToLayer("Ignore Raycast");
     if (ignore >= 0) t->layer = ignore;
     auto* sphere = t->AddComponent<SphereCollider>();
-    sphere->radius = ball.radius;
-    sphere->isTrigger = true;
+    sphere->SetRadius(ball.radius);
+    sphere->SetTrigger(true);
     auto* movement = t->AddComponent<BallMovement>();
     movement->ballSpeed = ball.speed;
     movement->_regenTime = ball.regenTime;
     movement->ballIndex = index;
     movement->_bubbleExplosion = Effect(name + " bubbles", ball.color, 24, 2.2f, 0.12f);
     movement->_sparkle = Effect(name + " sparkle", Color{1, 1, 0.8f, 1}, 10, 1.4f, 0.07f);
-    Material m = TemplateParts::Mat(ball.color);
+    // Polished, with a soft shadow on the board behind it.
+    Material m = TemplateParts::Mat(ball.color, 0, 1);
+    m.shadow = 0.2f;
     if (ball.emission.r + ball.emission.g + ball.emission.b > 0) {
         m.emissive = true;
         m.emissionColor = ball.emission;

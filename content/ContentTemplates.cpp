@@ -22,12 +22,6 @@ std::vector<GameObject*> ContentTemplates::Raw(const std::vector<Ref<GameObject>
     return out;
 }
 
-GameObject* ContentTemplates::RewardCanvas(float cellSize) {
-    Ref<GameObject>& r = _rewardCanvas[cellSize];
-    if (!r) r = ShapeFactory::RewardCanvas(cellSize);
-    return r.get();
-}
-
 GameObject* ContentTemplates::Cached(const std::string& key, const std::function<GameObject*()>& make) {
     Ref<GameObject>& r = _cached[key];
     if (!r) r = make();
@@ -55,9 +49,8 @@ std::vector<GameObject*> ContentTemplates::Shapes(const ShapeFactory::Space& spa
     auto& list = _shapes[space];
     if (!Alive(list)) {
         list.clear();
-        GameObject* reward = RewardCanvas(space.cellSize);
         for (const ShapeData& shape : _data->shapes.shapes)
-            list.emplace_back(ShapeFactory::Build(shape, _data->shapes, space, reward));
+            list.emplace_back(ShapeFactory::Build(shape, _data->shapes, space));
     }
     return Raw(list);
 }

@@ -26,7 +26,6 @@ public:
     std::vector<GameObject*> Shapes(const ShapeFactory::Space& space);
     // The ball templates by ball level (entry i is ball level i + 1).
     std::vector<GameObject*> Balls();
-    GameObject* RewardCanvas(float cellSize);
     // The sound catalogue "GameAssets", registered in Resources (again after a reset).
     GameObject* SoundCatalogue();
     // Any other template of a scene, made by `make` on first use of its key.
@@ -38,7 +37,6 @@ private:
 
     std::shared_ptr<const GameData> _data;
     std::map<ShapeFactory::Space, std::vector<Ref<GameObject>>> _shapes;
-    std::map<float, Ref<GameObject>> _rewardCanvas;
     std::vector<Ref<GameObject>> _balls;
     std::map<std::string, Ref<GameObject>> _cached;
 };

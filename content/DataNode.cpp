@@ -26,6 +26,10 @@ bool IsNumber(const nlohmann::json& v) {
     return v.is_number() && std::isfinite(v.get<double>());
 }
 
+bool IsCoordinate(const nlohmann::json& v) {
+    return IsNumber(v) && std::fabs(v.get<double>()) <= DataNode::kMaxCoordinate;
+}
+
 }  // namespace
 
 DataNode::DataNode(const nlohmann::json& root, std::string file, DataReport& report)
@@ -37,15 +41,23 @@ DataNode::DataNode(const nlohmann::json* value, const std::string& file, std::st
 
 std::string DataNode::Describe(const nlohmann::json& v) {
     switch (v.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::boolean: return "a boolean";
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::boolean:
+            return "a boolean";
         case nlohmann::json::value_t::number_integer:
-        case nlohmann::json::value_t::number_unsigned: return "the integer " + v.dump();
-        case nlohmann::json::value_t::number_float: return "the number " + v.dump();
-        case nlohmann::json::value_t::string: return "the string " + v.dump();
-        case nlohmann::json::value_t::array: return "an array of " + std::to_string(v.size()) + " entries";
-        case nlohmann::json::value_t::object: return "an object";
-        default: return "a value of another kind";
+        case nlohmann::json::value_t::number_unsigned:
+            return "the integer " + v.dump();
+        case nlohmann::json::value_t::number_float:
+            return "the number " + v.dump();
+        case nlohmann::json::value_t::string:
+            return "the string " + v.dump();
+        case nlohmann::json::value_t::array:
+            return "an array of " + std::to_string(v.size()) + " entries";
+        case nlohmann::json::value_t::object:
+            return "an object";
+        default:
+            return "a value of another kind";
     }
 }
 
@@ -127,9 +139,8 @@ double DataNode::Number(double min, double max) const {
 }
 
 int DataNode::Int(int min, int max) const {
-    const std::string what =
-        "an integer" + Range(min == std::numeric_limits<int>::min() ? -kInf : min,
-                             max == std::numeric_limits<int>::max() ? kInf : max);
+    const std::string what = "an integer" + Range(min == std::numeric_limits<int>::min() ? -kInf : min,
+                                                  max == std::numeric_limits<int>::max() ? kInf : max);
     if (!_value || !_value->is_number_integer()) {
         Expected(what);
         return min > 0 ? min : (max < 0 ? max : 0);
@@ -160,17 +171,18 @@ bool DataNode::Bool() const {
 }
 
 Vector2 DataNode::Point() const {
-    if (!_value || !_value->is_array() || _value->size() != 2 || !IsNumber((*_value)[0]) || !IsNumber((*_value)[1])) {
-        Expected("a point [x, y] of two numbers");
+    if (!_value || !_value->is_array() || _value->size() != 2 || !IsCoordinate((*_value)[0]) ||
+        !IsCoordinate((*_value)[1])) {
+        Expected("a point [x, y] of two numbers from -" + Num(kMaxCoordinate) + " to " + Num(kMaxCoordinate));
         return {};
     }
     return {(*_value)[0].get<float>(), (*_value)[1].get<float>()};
 }
 
 Vector3 DataNode::Vector() const {
-    if (!_value || !_value->is_array() || _value->size() != 3 || !IsNumber((*_value)[0]) ||
-        !IsNumber((*_value)[1]) || !IsNumber((*_value)[2])) {
-        Expected("a vector [x, y, z] of three numbers");
+    if (!_value || !_value->is_array() || _value->size() != 3 || !IsCoordinate((*_value)[0]) ||
+        !IsCoordinate((*_value)[1]) || !IsCoordinate((*_value)[2])) {
+        Expected("a vector [x, y, z] of three numbers from -" + Num(kMaxCoordinate) + " to " + Num(kMaxCoordinate));
         return {};
     }
     return {(*_value)[0].get<float>(), (*_value)[1].get<float>(), (*_value)[2].get<float>()};
@@ -211,19 +223,22 @@ Vector3 DataNode::AxisDirection() const {
         IsNumber((*_value)[2])) {
         const Vector3 v{(*_value)[0].get<float>(), (*_value)[1].get<float>(), (*_value)[2].get<float>()};
         const float ax = std::fabs(v.x), ay = std::fabs(v.y), az = std::fabs(v.z);
-        const bool axis = (ax == 1 && ay == 0 && az == 0) || (ax == 0 && ay == 1 && az == 0) ||
-                          (ax == 0 && ay == 0 && az == 1);
+        const bool axis =
+            (ax == 1 && ay == 0 && az == 0) || (ax == 0 && ay == 1 && az == 0) || (ax == 0 && ay == 0 && az == 1);
         if (axis) return v;
     }
     Expected(what);
     return Vector3::right();
 }
 
-std::vector<double> DataNode::Numbers(std::size_t minCount, double min, double max) const {
+std::vector<double> DataNode::Numbers(std::size_t minCount, double min, double max, std::size_t maxCount) const {
     std::vector<double> out;
-    const std::string what = "an array of at least " + std::to_string(minCount) + " number" +
-                             (minCount == 1 ? "" : "s") + Range(min, max);
-    if (!IsArray() || _value->size() < minCount) {
+    const std::string count = maxCount == std::numeric_limits<std::size_t>::max()
+                                  ? "at least " + std::to_string(minCount)
+                                  : std::to_string(minCount) + " to " + std::to_string(maxCount);
+    const bool one = minCount == 1 && (maxCount == 1 || maxCount == std::numeric_limits<std::size_t>::max());
+    const std::string what = "an array of " + count + " number" + (one ? "" : "s") + Range(min, max);
+    if (!IsArray() || _value->size() < minCount || _value->size() > maxCount) {
         Expected(what);
         return out;
     }

@@ -24,6 +24,8 @@ class DataReport;
 class DataNode {
 public:
     static constexpr double kInf = std::numeric_limits<double>::infinity();
+    // No coordinate of a point or a vector is further from 0 (a float holds it exactly enough).
+    static constexpr double kMaxCoordinate = 100000;
 
     DataNode(const nlohmann::json& root, std::string file, DataReport& report);
 
@@ -51,19 +53,19 @@ public:
     // A text; with nonEmpty, "" is reported.
     std::string String(bool nonEmpty = true) const;
     bool Bool() const;
-    Vector2 Point() const;   // [x, y]
-    Vector3 Vector() const;  // [x, y, z]
+    Vector2 Point() const;   // [x, y], each within kMaxCoordinate of 0
+    Vector3 Vector() const;  // [x, y, z], each within kMaxCoordinate of 0
     // [r, g, b] or [r, g, b, a], each from 0 to 1.
     Color Colour() const;
     // "left", "right", "up", "down", or an axis unit vector [x, y, z].
     Vector3 AxisDirection() const;
-    // An array of numbers, each within min..max, with at least minCount entries.
-    std::vector<double> Numbers(std::size_t minCount = 1, double min = -kInf, double max = kInf) const;
+    // An array of numbers, each within min..max, with minCount to maxCount entries.
+    std::vector<double> Numbers(std::size_t minCount = 1, double min = -kInf, double max = kInf,
+                                std::size_t maxCount = std::numeric_limits<std::size_t>::max()) const;
 
     // Optional values: absent gives the fallback without a report; present values are checked.
     double NumberOr(double fallback, double min = -kInf, double max = kInf) const;
-    int IntOr(int fallback, int min = std::numeric_limits<int>::min(),
-              int max = std::numeric_limits<int>::max()) const;
+    int IntOr(int fallback, int min = std::numeric_limits<int>::min(), int max = std::numeric_limits<int>::max()) const;
     std::string StringOr(const std::string& fallback) const;
     bool BoolOr(bool fallback) const;
     Vector2 PointOr(Vector2 fallback) const;

@@ -10,6 +10,7 @@
 #include "content/DataNode.h"
 #include "content/DataReport.h"
 #include "content/HudRoles.h"
+#include "platform/core/TextFile.h"
 
 namespace rg {
 
@@ -18,16 +19,38 @@ namespace {
 constexpr int kMinShapeLevels = 2;
 constexpr int kMinBallTemplates = 2;
 constexpr int kMaxBoardSide = 64;  // sockets along a side of the board
+// The sane ranges of the numbers in the data (docs/content.md lists them): a value beyond
+// them is a typing slip, and would make gold infinite or a check quadratic.
+constexpr int kMaxLevels = 99;  // each level file is read and checked in full
+constexpr int kMaxShapeLevels = 99;
+constexpr int kMaxBallTemplates = 99;
+constexpr std::size_t kMaxElements = 64;         // track elements of one shape
+constexpr std::size_t kMaxTableEntries = 10000;  // steps of a price or effect table
+constexpr std::size_t kMaxHoles = 64;
+constexpr std::size_t kMaxPieces = 256;  // pipe slots, kill zones, flaps, turns, backgrounds
+constexpr double kMaxGold = 1e15;        // a price, the next level's price, offline gold per hour
+constexpr double kMaxPayout = 1e9;       // what a shape, an element, a flap or a turn pays a ball
+constexpr double kMaxPercent = 1e4;      // an income bonus in percent
+constexpr double kMaxTimer = 86400;      // seconds: a day
+constexpr float kMaxWorld = 1000;        // world units from the origin, and the size of a box
 
 std::string Count(std::size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+std::string Num(double v) {
+    std::ostringstream o;
+    o << v;
+    return o.str();
+}
+
 ElementKind KindOf(const DataNode& n) {
-    static const std::map<std::string, ElementKind> kinds = {
-        {"pin", ElementKind::Pin},          {"entryFlap", ElementKind::EntryFlap},
-        {"exitFlap", ElementKind::ExitFlap}, {"corner", ElementKind::Corner},
-        {"triangleRoad", ElementKind::TriangleRoad}, {"reverseRoad", ElementKind::ReverseRoad}};
+    static const std::map<std::string, ElementKind> kinds = {{"pin", ElementKind::Pin},
+                                                             {"entryFlap", ElementKind::EntryFlap},
+                                                             {"exitFlap", ElementKind::ExitFlap},
+                                                             {"corner", ElementKind::Corner},
+                                                             {"triangleRoad", ElementKind::TriangleRoad},
+                                                             {"reverseRoad", ElementKind::ReverseRoad}};
     const std::string s = n.String();
     auto it = kinds.find(s);
     if (it != kinds.end()) return it->second;
@@ -43,9 +66,10 @@ HoleMovementType HoleTypeOf(const DataNode& n) {
     for (int i = 0; i < 6; ++i)
         if (s == names[i]) return static_cast<HoleMovementType>(i);
     if (!s.empty())
-        n.Error("expected a path type: None, Up_Right_Down_Left_Up, Right_Down_Left_Up, Down_Left_Up, Left_Up or Up, "
-                "found \"" +
-                s + "\"");
+        n.Error(
+            "expected a path type: None, Up_Right_Down_Left_Up, Right_Down_Left_Up, Down_Left_Up, Left_Up or Up, "
+            "found \"" +
+            s + "\"");
     return HoleMovementType::Up;
 }
 
@@ -60,16 +84,17 @@ SoundManager::Sound SoundOf(const DataNode& n) {
 }
 
 TextAnchor AnchorOf(const DataNode& n) {
-    static const char* names[] = {"upperLeft", "upperCenter", "upperRight", "middleLeft", "middleCenter",
-                                  "middleRight", "lowerLeft", "lowerCenter", "lowerRight"};
+    static const char* names[] = {"upperLeft",   "upperCenter", "upperRight",  "middleLeft", "middleCenter",
+                                  "middleRight", "lowerLeft",   "lowerCenter", "lowerRight"};
     if (!n.exists()) return TextAnchor::MiddleCenter;
     const std::string s = n.String();
     for (int i = 0; i < 9; ++i)
         if (s == names[i]) return static_cast<TextAnchor>(i);
     if (!s.empty())
-        n.Error("expected an alignment: upperLeft, upperCenter, upperRight, middleLeft, middleCenter, middleRight, "
-                "lowerLeft, lowerCenter or lowerRight, found \"" +
-                s + "\"");
+        n.Error(
+            "expected an alignment: upperLeft, upperCenter, upperRight, middleLeft, middleCenter, middleRight, "
+            "lowerLeft, lowerCenter or lowerRight, found \"" +
+            s + "\"");
     return TextAnchor::MiddleCenter;
 }
 
@@ -80,53 +105,53 @@ Vector3 Size3(const DataNode& n, Vector3 fallback) {
     return v;
 }
 
-Vector2 Size2(const DataNode& n) {
+Vector2 Size2(const DataNode& n, float max = kMaxWorld) {
     const Vector2 v = n.Point();
-    if (n.exists() && (v.x <= 0 || v.y <= 0)) n.Error("expected a size [width, height] of two positive numbers");
+    if (n.exists() && (v.x <= 0 || v.y <= 0 || v.x > max || v.y > max))
+        n.Error("expected a size [width, height] of two positive numbers of at most " + Num(max));
     return v;
 }
 
-std::string Num(double v) {
-    std::ostringstream o;
-    o << v;
-    return o.str();
+// A point of the level's world, within kMaxWorld of the origin.
+Vector2 WorldPoint(const DataNode& n) {
+    const Vector2 v = n.Point();
+    if (n.exists() && (std::fabs(v.x) > kMaxWorld || std::fabs(v.y) > kMaxWorld))
+        n.Error("expected a point [x, y] within " + Num(kMaxWorld) + " of the origin");
+    return v;
+}
+
+// Whether two boxes share more than an edge.
+bool Overlap(Vector2 a, Vector2 aSize, Vector2 b, Vector2 bSize) {
+    return std::fabs(a.x - b.x) * 2 < aSize.x + bSize.x && std::fabs(a.y - b.y) * 2 < aSize.y + bSize.y;
 }
 
 // A price table: at least one entry, none negative.
 std::vector<double> Prices(const DataNode& n) {
-    return n.Numbers(1, 0);
+    return n.Numbers(1, 0, kMaxGold, kMaxTableEntries);
 }
 
 }  // namespace
 
 std::optional<nlohmann::json> GameDataLoader::ParseFile(const std::string& dataDir, const std::string& file,
-                                                       DataReport& report) {
+                                                        DataReport& report) {
     const std::filesystem::path path = std::filesystem::path(dataDir) / file;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::error_code ec;
-        report.Error(file, "",
-                     std::filesystem::exists(path, ec) ? "cannot be read" : "missing (looked for " + path.string() + ")");
+    std::string why;
+    const auto text = TextFile::Read(path.string(), kMaxFileBytes, why);
+    if (!text) {
+        report.Error(file, "", why == "is missing" ? "missing (looked for " + path.string() + ")" : why);
         return std::nullopt;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(buffer.str(), nullptr, false);
-    if (j.is_discarded()) {
-        // Parse again with exceptions for the position of the first problem.
-        std::string where;
-        try {
-            const nlohmann::json again = nlohmann::json::parse(buffer.str());
-            (void)again;
-        } catch (const nlohmann::json::parse_error& e) {
-            where = e.what();
-            const auto colon = where.find("parse error");
-            if (colon != std::string::npos) where = where.substr(colon);
-        }
+    // Every problem of the JSON reader (bad syntax, a number beyond a double, ...) is an
+    // error of this file.
+    try {
+        return nlohmann::json::parse(*text);
+    } catch (const nlohmann::json::exception& e) {
+        std::string where = e.what();
+        const auto at = where.find("] ");
+        if (at != std::string::npos) where = where.substr(at + 2);
         report.Error(file, "", "not valid JSON: " + where);
         return std::nullopt;
     }
-    return j;
 }
 
 double GameDataLoader::PassPayout(const ShapeData& shape) {
@@ -145,9 +170,9 @@ GameData GameDataLoader::Load(const std::string& dataDir, std::vector<std::strin
     data.dataDir = dataDir;
     DataReport report(errors);
     const std::string gameFile = "game.json";
-    std::error_code ec;
-    if (!std::filesystem::is_directory(dataDir, ec)) {
-        report.Error(dataDir, "", "is not a directory; expected the game's data folder");
+    std::string why;
+    if (!TextFile::IsReadableDirectory(dataDir, why)) {
+        report.Error(dataDir, "", why + "; expected the game's data folder");
         return data;
     }
     auto game = ParseFile(dataDir, gameFile, report);
@@ -155,11 +180,11 @@ GameData GameDataLoader::Load(const std::string& dataDir, std::vector<std::strin
     const DataNode root(*game, gameFile, report);
     if (!root.RequireObject()) return data;
     root.CheckKeys({"maxLevel", "levels", "shapes", "balls", "hud", "sounds", "startUp"});
-    data.maxLevel = root["maxLevel"].Int(1, 99);
+    data.maxLevel = root["maxLevel"].Int(1, kMaxLevels);
 
     std::vector<std::string> levelFiles;
     const DataNode levels = root["levels"];
-    if (levels.RequireArray(1)) {
+    if (levels.RequireArray(1, kMaxLevels)) {
         for (std::size_t i = 0; i < levels.size(); ++i) levelFiles.push_back(levels[i].String());
         if (static_cast<int>(levels.size()) != data.maxLevel && !report.Reported(gameFile, "maxLevel"))
             levels.Error("has " + Count(levels.size(), "entry", "entries") + "; maxLevel is " +
@@ -215,12 +240,13 @@ void GameDataLoader::ReadElement(const DataNode& n, ElementData& e, const Elemen
         case ElementKind::Pin:
             n.CheckKeys({"type", "at", "direction"});
             e.pinDirection = n["direction"].AxisDirection();
-            if (e.pinDirection.z != 0) n["direction"].Error("expected left, right, up or down (a pin turns in the board)");
+            if (e.pinDirection.z != 0)
+                n["direction"].Error("expected left, right, up or down (a pin turns in the board)");
             break;
         case ElementKind::EntryFlap:
         case ElementKind::ExitFlap:
             n.CheckKeys({"type", "at", "value"});
-            e.pinVal = n["value"].Number(0);
+            e.pinVal = n["value"].Number(0, kMaxPayout);
             break;
         case ElementKind::TriangleRoad:
             n.CheckKeys({"type", "at", "ballDirection", "direction", "directionRot", "reverseDirection",
@@ -232,12 +258,13 @@ void GameDataLoader::ReadElement(const DataNode& n, ElementData& e, const Elemen
             e.reverseDirectionRot = n["reverseDirectionRot"].AxisDirection();
             break;
         case ElementKind::Corner:
-        case ElementKind::ReverseRoad: n.CheckKeys({"type", "at"}); break;
+        case ElementKind::ReverseRoad:
+            n.CheckKeys({"type", "at"});
+            break;
     }
 }
 
-void GameDataLoader::ReadShapes(const nlohmann::json& j, const std::string& file, DataReport& report,
-                                ShapesData& out) {
+void GameDataLoader::ReadShapes(const nlohmann::json& j, const std::string& file, DataReport& report, ShapesData& out) {
     const DataNode root(j, file, report);
     if (!root.RequireObject()) return;
     root.CheckKeys({"triggerSizes", "body", "shapes"});
@@ -256,22 +283,22 @@ void GameDataLoader::ReadShapes(const nlohmann::json& j, const std::string& file
         out.bodyDepth = static_cast<float>(body["depth"].Number(0, 1));
     }
     const DataNode shapes = root["shapes"];
-    if (!shapes.RequireArray(kMinShapeLevels)) return;
+    if (!shapes.RequireArray(kMinShapeLevels, kMaxShapeLevels)) return;
     for (std::size_t i = 0; i < shapes.size(); ++i) {
         const DataNode s = shapes[i];
         ShapeData shape;
         if (s.RequireObject()) {
             s.CheckKeys({"level", "name", "value", "color", "accent", "elements"});
-            shape.level = s["level"].Int(1);
+            shape.level = s["level"].Int(1, kMaxShapeLevels);
             if (shape.level != static_cast<int>(i) + 1 && !report.Reported(file, s["level"].path()))
                 s["level"].Error("expected " + std::to_string(i + 1) +
                                  " (the shapes are listed in level order, from level 1)");
             shape.name = s["name"].StringOr("Shape " + std::to_string(i + 1));
-            shape.value = s["value"].Number(0);
+            shape.value = s["value"].Number(0, kMaxPayout);
             shape.color = s["color"].Colour();
             shape.accent = s["accent"].ColourOr(shape.color);
             const DataNode elements = s["elements"];
-            if (elements.RequireArray(1)) {
+            if (elements.RequireArray(1, kMaxElements)) {
                 for (std::size_t k = 0; k < elements.size(); ++k) {
                     ElementData e;
                     ReadElement(elements[k], e, out.sizes);
@@ -287,7 +314,8 @@ void GameDataLoader::ReadShapes(const nlohmann::json& j, const std::string& file
         bool pays = false;
         for (const ElementData& e : out.shapes[i].elements) pays = pays || e.kind != ElementKind::ReverseRoad;
         if (!pays && !out.shapes[i].elements.empty())
-            shapes[i]["elements"].Error("expected at least one element that pays (a pin, flap, corner or triangle road)");
+            shapes[i]["elements"].Error(
+                "expected at least one element that pays (a pin, flap, corner or triangle road)");
     }
     // Merging is worth it only when a level pays more for a ball passing it than the level
     // below.
@@ -299,13 +327,12 @@ void GameDataLoader::ReadShapes(const nlohmann::json& j, const std::string& file
     }
 }
 
-void GameDataLoader::ReadBalls(const nlohmann::json& j, const std::string& file, DataReport& report,
-                               BallsData& out) {
+void GameDataLoader::ReadBalls(const nlohmann::json& j, const std::string& file, DataReport& report, BallsData& out) {
     const DataNode root(j, file, report);
     if (!root.RequireObject()) return;
     root.CheckKeys({"balls"});
     const DataNode balls = root["balls"];
-    if (!balls.RequireArray(kMinBallTemplates)) return;
+    if (!balls.RequireArray(kMinBallTemplates, kMaxBallTemplates)) return;
     for (std::size_t i = 0; i < balls.size(); ++i) {
         const DataNode b = balls[i];
         BallData ball;
@@ -322,8 +349,7 @@ void GameDataLoader::ReadBalls(const nlohmann::json& j, const std::string& file,
     }
 }
 
-void GameDataLoader::ReadSounds(const nlohmann::json& j, const std::string& file, DataReport& report,
-                                SoundsData& out) {
+void GameDataLoader::ReadSounds(const nlohmann::json& j, const std::string& file, DataReport& report, SoundsData& out) {
     const DataNode root(j, file, report);
     if (!root.RequireObject()) return;
     root.CheckKeys({"clips", "music"});
@@ -436,7 +462,7 @@ void GameDataLoader::ReadHud(const nlohmann::json& j, const std::string& file, D
     if (!root.RequireObject()) return;
     root.CheckKeys({"referenceResolution", "matchWidthOrHeight", "levelButtonText", "levelButtonStep",
                     "achievementRowStep", "shapeIcons", "root"});
-    out.referenceResolution = Size2(root["referenceResolution"]);
+    out.referenceResolution = Size2(root["referenceResolution"], 16384);
     out.matchWidthOrHeight = static_cast<float>(root["matchWidthOrHeight"].NumberOr(0.5, 0, 1));
     out.levelButtonText = root["levelButtonText"].StringOr(out.levelButtonText);
     out.levelButtonStep = root["levelButtonStep"].PointOr(out.levelButtonStep);
@@ -508,15 +534,14 @@ void GameDataLoader::ReadHud(const nlohmann::json& j, const std::string& file, D
     }
 }
 
-void GameDataLoader::ReadLevel(const nlohmann::json& j, const std::string& file, DataReport& report,
-                               LevelData& out) {
+void GameDataLoader::ReadLevel(const nlohmann::json& j, const std::string& file, DataReport& report, LevelData& out) {
     out.file = file;
     const DataNode root(j, file, report);
     if (!root.RequireObject()) return;
     root.CheckKeys({"name", "nextLevelPrice", "board", "pipe", "holes", "killZones", "spawnPoint", "flaps", "turns",
                     "prices", "effects", "timers", "camera", "backgrounds", "colors"});
     out.name = root["name"].StringOr(file);
-    out.nextLevelPrice = root["nextLevelPrice"].Number(0.01);
+    out.nextLevelPrice = root["nextLevelPrice"].Number(0.01, kMaxGold);
 
     const DataNode board = root["board"];
     if (board.RequireObject()) {
@@ -529,7 +554,7 @@ void GameDataLoader::ReadLevel(const nlohmann::json& j, const std::string& file,
         const int lastColumn = report.Reported(file, columns.path()) ? kMaxBoardSide - 1 : out.board.columns - 1;
         const int lastRow = report.Reported(file, rows.path()) ? kMaxBoardSide - 1 : out.board.rows - 1;
         out.board.cellSize = static_cast<float>(board["cellSize"].Number(0.1, 10));
-        out.board.origin = board["origin"].Point();
+        out.board.origin = WorldPoint(board["origin"]);
         out.board.socketScale = static_cast<float>(board["socketScale"].Number(0.01, 10));
         out.board.socketDepth = static_cast<float>(board["socketDepth"].NumberOr(0.5, 0.05, 5));
         const DataNode order = board["socketOrder"];
@@ -561,44 +586,50 @@ void GameDataLoader::ReadLevel(const nlohmann::json& j, const std::string& file,
     if (pipe.RequireObject()) {
         pipe.CheckKeys({"slots", "corners", "triggerTime"});
         const DataNode slots = pipe["slots"];
-        if (slots.RequireArray(1))
-            for (std::size_t i = 0; i < slots.size(); ++i) out.pipe.slots.push_back(slots[i].Point());
+        if (slots.RequireArray(1, kMaxPieces))
+            for (std::size_t i = 0; i < slots.size(); ++i) out.pipe.slots.push_back(WorldPoint(slots[i]));
         const DataNode corners = pipe["corners"];
         if (corners.RequireArray(4, 4))
-            for (std::size_t i = 0; i < 4; ++i) out.pipe.corners[i] = corners[i].Point();
+            for (std::size_t i = 0; i < 4; ++i) out.pipe.corners[i] = WorldPoint(corners[i]);
         out.pipe.triggerTime = static_cast<float>(pipe["triggerTime"].NumberOr(2, 0.1, 60));
     }
 
     const DataNode holes = root["holes"];
-    if (holes.RequireArray(1)) {
+    if (holes.RequireArray(1, kMaxHoles)) {
         for (std::size_t i = 0; i < holes.size(); ++i) {
             const DataNode h = holes[i];
             HoleData hole;
             if (h.RequireObject()) {
                 h.CheckKeys({"at", "size", "type"});
-                hole.at = h["at"].Point();
+                hole.at = WorldPoint(h["at"]);
                 hole.size = Size2(h["size"]);
                 hole.type = HoleTypeOf(h["type"]);
+                for (std::size_t k = 0; k < out.holes.size(); ++k)
+                    if (Overlap(hole.at, hole.size, out.holes[k].at, out.holes[k].size)) {
+                        h.Error("overlaps holes[" + std::to_string(k) +
+                                "]; a ball over both would be sent two ways at once");
+                        break;
+                    }
             }
             out.holes.push_back(hole);
         }
     }
     const DataNode zones = root["killZones"];
-    if (zones.RequireArray()) {
+    if (zones.RequireArray(0, kMaxPieces)) {
         for (std::size_t i = 0; i < zones.size(); ++i) {
             const DataNode z = zones[i];
             ZoneData zone;
             if (z.RequireObject()) {
                 z.CheckKeys({"at", "size"});
-                zone.at = z["at"].Point();
+                zone.at = WorldPoint(z["at"]);
                 zone.size = Size2(z["size"]);
             }
             out.killZones.push_back(zone);
         }
     }
-    out.spawnPoint = root["spawnPoint"].Point();
+    out.spawnPoint = WorldPoint(root["spawnPoint"]);
     const DataNode flaps = root["flaps"];
-    if (flaps.exists() && flaps.RequireArray()) {
+    if (flaps.exists() && flaps.RequireArray(0, kMaxPieces)) {
         for (std::size_t i = 0; i < flaps.size(); ++i) {
             const DataNode f = flaps[i];
             FlapData flap;
@@ -609,24 +640,24 @@ void GameDataLoader::ReadLevel(const nlohmann::json& j, const std::string& file,
                     flap.exit = true;
                 else if (type != "entry" && !type.empty())
                     f["type"].Error("expected \"entry\" or \"exit\", found \"" + type + "\"");
-                flap.at = f["at"].Point();
-                flap.value = f["value"].Number(0);
+                flap.at = WorldPoint(f["at"]);
+                flap.value = f["value"].Number(0, kMaxPayout);
             }
             out.flaps.push_back(flap);
         }
     }
     const DataNode turns = root["turns"];
-    if (turns.exists() && turns.RequireArray()) {
+    if (turns.exists() && turns.RequireArray(0, kMaxPieces)) {
         for (std::size_t i = 0; i < turns.size(); ++i) {
             const DataNode t = turns[i];
             TurnData turn;
             if (t.RequireObject()) {
-                t.CheckKeys({"at", "size", "level", "value", "ballDirection", "direction", "directionRot", "reverseDirection",
-                             "reverseDirectionRot"});
-                turn.at = t["at"].Point();
+                t.CheckKeys({"at", "size", "level", "value", "ballDirection", "direction", "directionRot",
+                             "reverseDirection", "reverseDirectionRot"});
+                turn.at = WorldPoint(t["at"]);
                 if (t["size"].exists()) turn.size = Size2(t["size"]);
-                turn.level = t["level"].Int(1, 99);
-                turn.value = t["value"].Number(0);
+                turn.level = t["level"].Int(1, kMaxShapeLevels);
+                turn.value = t["value"].Number(0, kMaxPayout);
                 turn.ballDirection = t["ballDirection"].AxisDirection();
                 turn.direction = t["direction"].AxisDirection();
                 turn.directionRot = t["directionRot"].AxisDirection();
@@ -651,32 +682,34 @@ void GameDataLoader::ReadLevel(const nlohmann::json& j, const std::string& file,
     const DataNode effects = root["effects"];
     if (effects.RequireObject()) {
         effects.CheckKeys({"income", "inheritIncome", "ballSpeed", "tapSpeed", "offline"});
-        out.effects.income = effects["income"].Numbers(1, 0);
-        out.effects.inheritIncome = effects["inheritIncome"].Numbers(1, 0);
-        out.effects.ballSpeed = effects["ballSpeed"].Numbers(1, 0.01, 20);
-        out.effects.tapSpeed = effects["tapSpeed"].Numbers(1, 1, 20);
-        out.effects.offline = effects["offline"].Numbers(1, 0);
+        out.effects.income = effects["income"].Numbers(1, 0, kMaxPercent, kMaxTableEntries);
+        out.effects.inheritIncome = effects["inheritIncome"].Numbers(1, 0, kMaxPercent, kMaxTableEntries);
+        out.effects.ballSpeed = effects["ballSpeed"].Numbers(1, 0.01, 20, kMaxTableEntries);
+        out.effects.tapSpeed = effects["tapSpeed"].Numbers(1, 1, 20, kMaxTableEntries);
+        out.effects.offline = effects["offline"].Numbers(1, 0, kMaxGold, kMaxTableEntries);
     }
     const DataNode timers = root["timers"];
     if (timers.RequireObject()) {
         timers.CheckKeys({"keepShape", "balloon", "freeOffers", "inheritedOffers", "interstitialButton", "ratePrompt"});
-        out.timers.keepShape = static_cast<float>(timers["keepShape"].Number(0.1));
-        out.timers.balloon = static_cast<float>(timers["balloon"].Number(0.1));
-        out.timers.freeOffers = static_cast<float>(timers["freeOffers"].Number(0.1));
-        out.timers.inheritedOffers = static_cast<float>(timers["inheritedOffers"].Number(0.1));
-        out.timers.interstitialButton = static_cast<float>(timers["interstitialButton"].Number(0.1));
-        out.timers.ratePrompt = static_cast<float>(timers["ratePrompt"].Number(0.1));
+        out.timers.keepShape = static_cast<float>(timers["keepShape"].Number(0.1, kMaxTimer));
+        out.timers.balloon = static_cast<float>(timers["balloon"].Number(0.1, kMaxTimer));
+        out.timers.freeOffers = static_cast<float>(timers["freeOffers"].Number(0.1, kMaxTimer));
+        out.timers.inheritedOffers = static_cast<float>(timers["inheritedOffers"].Number(0.1, kMaxTimer));
+        out.timers.interstitialButton = static_cast<float>(timers["interstitialButton"].Number(0.1, kMaxTimer));
+        out.timers.ratePrompt = static_cast<float>(timers["ratePrompt"].Number(0.1, kMaxTimer));
     }
     const DataNode camera = root["camera"];
     if (camera.RequireObject()) {
         camera.CheckKeys({"position", "euler", "horizontalFOV", "backgroundColor"});
         out.camera.position = camera["position"].Vector();
+        if (out.camera.position.magnitude() > kMaxWorld)
+            camera["position"].Error("expected a position within " + Num(kMaxWorld) + " of the origin");
         out.camera.euler = camera["euler"].VectorOr({});
         out.camera.horizontalFOV = static_cast<float>(camera["horizontalFOV"].Number(1, 170));
         out.camera.backgroundColor = camera["backgroundColor"].ColourOr(out.camera.backgroundColor);
     }
     const DataNode backgrounds = root["backgrounds"];
-    if (backgrounds.RequireArray(1))
+    if (backgrounds.RequireArray(1, kMaxPieces))
         for (std::size_t i = 0; i < backgrounds.size(); ++i) out.backgrounds.push_back(backgrounds[i].Colour());
     const DataNode colors = root["colors"];
     if (colors.exists() && colors.RequireObject()) {
@@ -697,10 +730,9 @@ void GameDataLoader::CheckLevel(const DataNode& root, const LevelData& level) {
                                  nlohmann::json(level.prices.shape[0]).dump());
     // A ball arriving in the pipe needs a free slot: the level starts with (ball level + 1) balls.
     if (!level.prices.ball.empty() && !level.pipe.slots.empty() && level.pipe.slots.size() < level.prices.ball.size())
-        root["pipe"]["slots"].Error("has " + Count(level.pipe.slots.size(), "slot", "slots") +
-                                    "; the ball price table (prices.ball) has " +
-                                    Count(level.prices.ball.size(), "entry", "entries") +
-                                    " and the pipe needs a slot for each");
+        root["pipe"]["slots"].Error(
+            "has " + Count(level.pipe.slots.size(), "slot", "slots") + "; the ball price table (prices.ball) has " +
+            Count(level.prices.ball.size(), "entry", "entries") + " and the pipe needs a slot for each");
     struct Pair {
         const char* name;
         const std::vector<double>& price;
@@ -722,10 +754,12 @@ void GameDataLoader::CheckLevel(const DataNode& root, const LevelData& level) {
         const Vector2 s = level.spawnPoint;
         float holeTop = -1e30f;
         for (const HoleData& h : level.holes)
-            if (std::fabs(s.x - h.at.x) <= h.size.x / 2 && h.at.y < s.y) holeTop = std::max(holeTop, h.at.y + h.size.y / 2);
+            if (std::fabs(s.x - h.at.x) <= h.size.x / 2 && h.at.y < s.y)
+                holeTop = std::max(holeTop, h.at.y + h.size.y / 2);
         if (holeTop == -1e30f) {
-            root["spawnPoint"].Error("no pipe hole lies straight below it; a new ball falls from here until it "
-                                     "meets a hole");
+            root["spawnPoint"].Error(
+                "no pipe hole lies straight below it; a new ball falls from here until it "
+                "meets a hole");
         } else {
             for (std::size_t i = 0; i < level.killZones.size(); ++i) {
                 const ZoneData& z = level.killZones[i];
@@ -733,7 +767,8 @@ void GameDataLoader::CheckLevel(const DataNode& root, const LevelData& level) {
                 const bool between = z.at.y - z.size.y / 2 <= s.y + 0.2f && z.at.y + z.size.y / 2 >= holeTop;
                 if (across && between)
                     root["spawnPoint"].Error("a new ball falls from here through the kill zone killZones[" +
-                                             std::to_string(i) + "] before it reaches the hole below; it would be "
+                                             std::to_string(i) +
+                                             "] before it reaches the hole below; it would be "
                                              "destroyed and made again for ever");
             }
         }

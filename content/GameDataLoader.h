@@ -21,6 +21,8 @@ class GameDataLoader {
 public:
     // The tutorial's socket entries: where a bought shape lands and its two targets.
     static constexpr int kTutorialSockets[3] = {0, 33, 41};
+    // No data file is larger: the biggest shipped one is well under 100 KiB.
+    static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
 
     // Reads everything below dataDir. The result is complete only when no error was added.
     static GameData Load(const std::string& dataDir, std::vector<std::string>& errors);
@@ -36,7 +38,8 @@ public:
     // road, and each flap's own value.
     static double PassPayout(const ShapeData& shape);
 
-    // Parses a file; an unreadable file or bad JSON is reported and gives nullopt.
+    // Parses a file; a file that is missing, not a regular file, larger than kMaxFileBytes,
+    // holds a NUL byte or is not valid JSON is reported and gives nullopt.
     static std::optional<nlohmann::json> ParseFile(const std::string& dataDir, const std::string& file,
                                                    DataReport& report);
 

@@ -31,6 +31,7 @@ const std::vector<HudRoles::Role>& HudRoles::All() {
         {"mapPlayButton", N::Button, 1, "plays the selected level"},
         {"mapCloseButton", N::Button, 1, "back to the board"},
         {"achievementPanel", N::Object, 1, "the achievement list"},
+        {"achievementViewport", N::Object, 1, "the window the achievement rows scroll under"},
         {"achievementContent", N::Object, 1, "parent of the achievement rows"},
         {"achievementRow", N::Object, 1, "template of an achievement row"},
         {"achievementLook", N::Object, 2, "the row's two looks: not yet rewarded, rewarded"},
@@ -47,23 +48,27 @@ const std::vector<HudRoles::Role>& HudRoles::All() {
         {"upgradeCloseButton", N::Button, 1, "slides the upgrade panel out"},
         {"inheritIncomeButton", N::Button, 1, "buys the next inherited income step"},
         {"inheritIncomePrice", N::Text, 1, "its price"},
+        {"inheritIncomeDetail", N::Text, 1, "its level, what it gives and what the next step gives"},
         {"inheritIncomeFree", N::Button, 1, "free inherited income step"},
         {"inheritIncomeFreeIcon", N::Object, 1, "shown while the free step is offered"},
         {"inheritIncomeCooldownIcon", N::Object, 1, "shown while it is not"},
         {"offlineButton", N::Button, 1, "buys the next offline earnings step"},
         {"offlinePrice", N::Text, 1, "its price"},
+        {"offlineDetail", N::Text, 1, "its level, what it gives and what the next step gives"},
         {"offlineFree", N::Button, 1, "free offline earnings step"},
         {"offlineFreeIcon", N::Object, 1, "shown while the free step is offered"},
         {"offlineCooldownIcon", N::Object, 1, "shown while it is not"},
         {"ballSpeedRow", N::Object, 1, "the ball speed row (shown only in the game variant that has it)"},
         {"ballSpeedButton", N::Button, 1, "buys the next ball speed step"},
         {"ballSpeedPrice", N::Text, 1, "its price"},
+        {"ballSpeedDetail", N::Text, 1, "its level, what it gives and what the next step gives"},
         {"ballSpeedFree", N::Button, 1, "free ball speed step"},
         {"ballSpeedFreeIcon", N::Object, 1, "shown while the free step is offered"},
         {"ballSpeedCooldownIcon", N::Object, 1, "shown while it is not"},
         {"tapSpeedRow", N::Object, 1, "the tap speed row (shown only in the game variant that has it)"},
         {"tapSpeedButton", N::Button, 1, "buys the next tap speed step"},
         {"tapSpeedPrice", N::Text, 1, "its price"},
+        {"tapSpeedDetail", N::Text, 1, "its level, what it gives and what the next step gives"},
         {"x2IncomeButton", N::Button, 1, "the rewarded income boost"},
         {"x2SpeedButton", N::Button, 1, "the rewarded speed boost"},
         {"optionsPanel", N::Object, 1, "the options"},
@@ -103,10 +108,14 @@ const HudRoles::Role* HudRoles::Find(std::string_view name) {
 
 std::string_view HudRoles::NeedName(WidgetNeed need) {
     switch (need) {
-        case WidgetNeed::Text: return "a text";
-        case WidgetNeed::Image: return "an image";
-        case WidgetNeed::Button: return "a button";
-        default: return "a widget";
+        case WidgetNeed::Text:
+            return "a text";
+        case WidgetNeed::Image:
+            return "an image";
+        case WidgetNeed::Button:
+            return "a button";
+        default:
+            return "a widget";
     }
 }
 

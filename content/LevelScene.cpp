@@ -31,9 +31,11 @@
 #include "board/ObjectManager.h"
 #include "board/ObjectSpawn.h"
 #include "content/BalloonButton.h"
+#include "content/BoardDressing.h"
 #include "content/ContentTemplates.h"
 #include "content/GameData.h"
 #include "content/HudFactory.h"
+#include "content/LevelMapLocks.h"
 #include "content/StackLayout.h"
 #include "content/TemplateParts.h"
 #include "content/UiInputGate.h"
@@ -51,7 +53,9 @@
 #include "platform/scene/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "screens/BackgroundManager.h"
 #include "screens/CamAspect.h"
@@ -96,8 +100,8 @@ GameObject* MeshAt(const std::string& name, Vector3 position, const MeshShape& m
 
 BoxCollider* Trigger(GameObject* g, Vector3 size) {
     auto* box = g->AddComponent<BoxCollider>();
-    box->size = size;
-    box->isTrigger = true;
+    box->SetSize(size);
+    box->SetTrigger(true);
     return box;
 }
 
@@ -124,17 +128,6 @@ void Bind(Button* b, T* target, void (T::*method)()) {
     });
 }
 
-// A straight run of the return pipe between two points of the board plane.
-void PipeRun(GameObject* parent, Vector2 a, Vector2 b, const Material& m) {
-    const Vector2 d = b - a;
-    const float length = std::sqrt(d.x * d.x + d.y * d.y);
-    if (length < 0.01f) return;
-    const Vector2 mid = (a + b) * 0.5f;
-    const bool vertical = std::fabs(d.y) >= std::fabs(d.x);
-    MeshAt("Pipe run", On(mid), MeshShape::Pipe(0.24f, 0.19f, length), m, parent,
-           vertical ? Vector3::zero() : Vector3{0, 0, 90});
-}
-
 // A row of a panel that this game variant does not show leaves no gap: the widgets below it
 // move up by the row's own step (its distance to the nearest widget above it) and the panel
 // shortens by as much.
@@ -150,8 +143,10 @@ void CloseUp(GameObject* row) {
         auto* r = panel->ChildObject(i)->GetComponent<RectTransform>();
         if (!r || r == rowRect) continue;
         const float ry = r->anchoredPosition().y;
-        if (ry < y) below.push_back(r);
-        else if (step == 0 || ry - y < step) step = ry - y;
+        if (ry < y)
+            below.push_back(r);
+        else if (step == 0 || ry - y < step)
+            step = ry - y;
     }
     if (step <= 0) return;
     for (RectTransform* r : below) r->SetAnchoredPosition(r->anchoredPosition() + Vector2{0, step});
@@ -198,7 +193,6 @@ void LevelScene::Build(const GameData& data, int levelNumber, ContentTemplates& 
     const ShapeFactory::Space space{board.cellSize, board.socketScale, board.socketDepth};
     const std::vector<GameObject*> shapes = templates.Shapes(space);
     const std::vector<GameObject*> balls = templates.Balls();
-    GameObject* reward = templates.RewardCanvas(board.cellSize);
     templates.SoundCatalogue();
 
     // Camera first: the managers find it when they wake.
@@ -228,24 +222,35 @@ void LevelScene::Build(const GameData& data, int levelNumber, ContentTemplates& 
     interstitial->adsTime = level.timers.interstitialButton;
     drag->vfx = templates.Cached("Merge effect", [] {
         GameObject* vfx = GameObject::CreateTemplate("Merge effect");
+        // A golden burst that lingers, and a quick white ring flying out of it: the reward
+        // moment of a merge, with the new shape's punch.
         auto* ps = vfx->AddComponent<ParticleSystem>();
-        ps->startColor = {1, 0.9f, 0.45f, 1};
-        ps->burstCount = 36;
-        ps->startSpeed = 2.6f;
-        ps->startSize = 0.13f;
-        ps->startLifetime = 0.7f;
+        ps->startColor = {1, 0.86f, 0.35f, 1};
+        ps->burstCount = 64;
+        ps->startSpeed = 3.2f;
+        ps->startSize = 0.17f;
+        ps->startLifetime = 0.95f;
         ps->duration = 0.1f;
+        ps->gravity = 0.3f;
+        GameObject* ringObject = GameObject::CreateTemplate("Ring");
+        ringObject->transform()->SetParent(vfx->transform(), false);
+        auto* ring = ringObject->AddComponent<ParticleSystem>();
+        ring->startColor = {1, 1, 1, 1};
+        ring->burstCount = 40;
+        ring->startSpeed = 6;
+        ring->startSize = 0.1f;
+        ring->startLifetime = 0.3f;
+        ring->duration = 0.05f;
+        ring->randomSeed = 2;
         return vfx;
     });
 
-    // The board: a plate behind it and the grid of sockets, laid out by the grid generator.
+    // The board: the grid of sockets, laid out by the grid generator, in a tray that the
+    // board's dressing draws below.
     const float width = board.columns * board.cellSize;
     const float height = board.rows * board.cellSize;
-    const Vector2 centre = board.origin + Vector2{(board.columns - 1) * board.cellSize / 2,
-                                                  (board.rows - 1) * board.cellSize / 2};
-    MeshAt("Board plate", On(centre, board.socketDepth + 0.2f),
-           MeshShape::Box({width + 0.4f * board.cellSize, height + 0.4f * board.cellSize, 0.25f}),
-           TemplateParts::Mat(level.boardColor));
+    const Vector2 centre =
+        board.origin + Vector2{(board.columns - 1) * board.cellSize / 2, (board.rows - 1) * board.cellSize / 2};
     GameObject* grid = At("Board", On(board.origin, board.socketDepth));
     auto* generator = grid->AddComponent<GridGenerator>();
     {
@@ -254,9 +259,11 @@ void LevelScene::Build(const GameData& data, int levelNumber, ContentTemplates& 
             socket->tag = "Socket";
             const float k = 1 / board.socketScale;
             auto* box = socket->AddComponent<BoxCollider>();
-            box->size = Vector3{board.cellSize, board.cellSize, 0.1f} * k;
+            box->SetSize(Vector3{board.cellSize, board.cellSize, 0.1f} * k);
+            // A slot sunk into the board: a bevelled rim round a floor that darkens at its edges.
             socket->AddComponent<MeshRenderer>(
-                MeshShape::Box(Vector3{0.92f * board.cellSize, 0.92f * board.cellSize, 0.06f} * k),
+                MeshShape::Tray(Vector3{0.94f, 0.94f, 0.12f} * (board.cellSize * k), 0.14f * board.cellSize * k,
+                                0.07f * board.cellSize * k, 0.07f * board.cellSize * k),
                 TemplateParts::Mat(level.socketColor));
             return socket;
         });
@@ -270,8 +277,8 @@ void LevelScene::Build(const GameData& data, int levelNumber, ContentTemplates& 
     for (const CellData& c : board.socketOrder)
         order.push_back(generator->tiles.at(static_cast<std::size_t>(c.column * board.rows + c.row)).get());
 
-    // Fixed turns between the rows: a road in a piece of its own, lined up on its anchor.
-    const Material pipeGlass = TemplateParts::Mat(level.pipeColor, 0.05f);
+    // Fixed turns between the rows: a road in a piece of its own, lined up on its anchor (the
+    // board's dressing draws a bumper round each).
     for (std::size_t i = 0; i < level.turns.size(); ++i) {
         const TurnData& t = level.turns[i];
         GameObject* anchor = At("Turn " + std::to_string(i + 1), On(t.at));
@@ -279,7 +286,6 @@ void LevelScene::Build(const GameData& data, int levelNumber, ContentTemplates& 
         auto* record = piece->AddComponent<ObjectManager>();
         record->level = t.level;
         record->value = t.value;
-        record->rewardingCanvas = reward;
         GameObject* road = At("Road", On(t.at), piece);
         Trigger(road, {t.size.x, t.size.y, 0.4f});
         auto* tr = road->AddComponent<TriangeleRoad>();
@@ -288,25 +294,28 @@ void LevelScene::Build(const GameData& data, int levelNumber, ContentTemplates& 
         tr->_DirectionRot = t.directionRot;
         tr->_reverseDirection = t.reverseDirection;
         tr->_reverseDirectionRot = t.reverseDirectionRot;
-        MeshAt("Bend", On(t.at), MeshShape::Sphere(0.3f * board.cellSize), pipeGlass, road);
     }
 
     // Board flaps.
     for (std::size_t i = 0; i < level.flaps.size(); ++i) {
         const FlapData& f = level.flaps[i];
         GameObject* flap = At(f.exit ? "Exit flap" : "Entry flap", On(f.at));
-        Trigger(flap, {0.1f * board.cellSize, 0.6f * board.cellSize, 0.4f});
+        const AxisFrame placed = AxisFrame::Euler(On(f.at), {0, 180, 90});
         flap->transform()->SetLocalEulerAngles({0, 180, 90});
-        MeshAt("Leaf", On(f.at), MeshShape::Box({0.06f, 0.4f, 0.3f}),
-               TemplateParts::Mat(f.exit ? Color{0.4f, 1, 0.6f, 1} : Color{1, 0.85f, 0.3f, 1}, 0.25f), flap);
+        // Thin along the row and sized in the world: a trigger long along the travel would
+        // still hold a slow ball when the flap is back and pay it a second time.
+        TemplateParts::Box({flap, placed}, On(f.at), {0.1f * board.cellSize, 0.6f * board.cellSize, 0.4f}, true);
+        // A paddle turning on a hub.
+        Material leaf =
+            TemplateParts::Mat(f.exit ? Color{0.35f, 0.95f, 0.55f, 1} : Color{1, 0.78f, 0.25f, 1}, 0.12f, 0.6f);
+        leaf.shadow = 0.12f;
+        MeshAt("Leaf", On(f.at), MeshShape::Box({0.1f, 0.44f, 0.2f}), leaf, flap);
+        MeshAt("Hub", On(f.at, -0.02f), MeshShape::Cylinder(0.08f, 0.26f),
+               TemplateParts::Mat({0.85f, 0.88f, 0.95f, 1}, 0, 0.8f), flap, {90, 0, 0});
         if (f.exit) {
-            auto* c = flap->AddComponent<FinishPin>();
-            c->pinVal = f.value;
-            c->rewardingCanvas = reward;
+            flap->AddComponent<FinishPin>()->pinVal = f.value;
         } else {
-            auto* c = flap->AddComponent<StartPin>();
-            c->pinVal = f.value;
-            c->rewardingCanvas = reward;
+            flap->AddComponent<StartPin>()->pinVal = f.value;
         }
     }
 
@@ -321,25 +330,16 @@ void LevelScene::Build(const GameData& data, int levelNumber, ContentTemplates& 
         pipe->_pipeCorners[static_cast<std::size_t>(i)] =
             At("Corner " + std::to_string(i), On(level.pipe.corners[static_cast<std::size_t>(i)]), corners);
     gm->PipeList.emplace_back(corners);
-    {
-        // The way back drawn as glass runs: down the right, along the bottom, up the slot column.
-        const auto& c = level.pipe.corners;
-        const float right = c[2].x + 0.1f, bottom = c[1].y - 0.1f, left = c[0].x, top = c[3].y + 0.15f;
-        float highest = level.pipe.slots.front().y;
-        for (Vector2 s : level.pipe.slots) highest = std::max(highest, s.y);
-        GameObject* runs = At("Pipe runs", {}, pipeObject);
-        PipeRun(runs, {right, top}, {right, bottom}, pipeGlass);
-        PipeRun(runs, {right, bottom}, {left, bottom}, pipeGlass);
-        PipeRun(runs, {left, bottom}, {left, highest}, pipeGlass);
-        PipeRun(runs, {left, top}, {right, top}, pipeGlass);
-    }
+    BoardDressing::Build(level, pipeObject);
     for (std::size_t i = 0; i < level.holes.size(); ++i) {
         const HoleData& h = level.holes[i];
         GameObject* hole = At("Hole " + std::to_string(i + 1), On(h.at));
         Trigger(hole, {h.size.x, h.size.y, 1});
         hole->AddComponent<PipeHole>()->_holeType = h.type;
-        MeshAt("Mouth", On(h.at, 0.3f), MeshShape::Box({h.size.x, h.size.y, 0.05f}),
-               TemplateParts::Mat({0.03f, 0.04f, 0.08f, 1}), hole);
+        // A drain: a dark well under a rim.
+        const float narrow = std::min(h.size.x, h.size.y);
+        MeshAt("Mouth", On(h.at, 0.35f), MeshShape::Tray({h.size.x, h.size.y, 0.3f}, narrow * 0.45f, 0.05f, 0.25f),
+               TemplateParts::Mat({0.1f, 0.12f, 0.2f, 1}), hole);
     }
     for (std::size_t i = 0; i < level.killZones.size(); ++i) {
         const ZoneData& z = level.killZones[i];
@@ -351,8 +351,8 @@ void LevelScene::Build(const GameData& data, int levelNumber, ContentTemplates& 
     gm->ballSpawn = spawnPoint;
 
     // Background.
-    GameObject* backgroundObject = MeshAt("Background", On(centre, 8), MeshShape::Quad(60, 60),
-                                          TemplateParts::Mat(level.backgrounds.front()));
+    GameObject* backgroundObject =
+        MeshAt("Background", On(centre, 8), MeshShape::Quad(60, 60), TemplateParts::Mat(level.backgrounds.front()));
     backgroundObject->GetComponent<MeshRenderer>()->material.unlit = true;
     auto* background = backgroundObject->AddComponent<BackgroundManager>();
     background->background = backgroundObject;
@@ -362,8 +362,7 @@ void LevelScene::Build(const GameData& data, int levelNumber, ContentTemplates& 
         background->backgroundTextures.push_back(m);
     }
     background->vfxTargetLeft = At("Effect left", On(board.origin + Vector2{-1.5f, height / 2}, -0.5f));
-    background->vfxTargetRight =
-        At("Effect right", On(board.origin + Vector2{width + 0.5f, height / 2}, -0.5f));
+    background->vfxTargetRight = At("Effect right", On(board.origin + Vector2{width + 0.5f, height / 2}, -0.5f));
     background->vfxRightAndLeft = templates.Cached("Background effect", [] {
         GameObject* vfx = GameObject::CreateTemplate("Background effect");
         auto* ps = vfx->AddComponent<ParticleSystem>();
@@ -471,7 +470,7 @@ void LevelScene::Build(const GameData& data, int levelNumber, ContentTemplates& 
     // Only the game variant that has an upgrade shows its row.
     // The variant rows, the lower one first, so that each closes up over what is shown below it.
     const std::pair<const char*, GameVersion> variantRows[] = {{"tapSpeedRow", GameVersion::Version3},
-                                                              {"ballSpeedRow", GameVersion::Version2}};
+                                                               {"ballSpeedRow", GameVersion::Version2}};
     for (const auto& [role, version] : variantRows) {
         GameObject* row = hud.Node(role);
         if (!row) continue;
@@ -483,10 +482,15 @@ void LevelScene::Build(const GameData& data, int levelNumber, ContentTemplates& 
                       GameManager::gameVersion == GameVersion::Version3);
     if (GameObject* sheet = hud.Node("upgradePanel")) {
         auto* texts = sheet->AddComponent<UpgradePanelTexts>();
-        texts->rows.push_back({inheritIncome, hud.ButtonOf("inheritIncomeButton"), hud.TextOf("inheritIncomePrice")});
-        texts->rows.push_back({offline, hud.ButtonOf("offlineButton"), hud.TextOf("offlinePrice")});
-        texts->rows.push_back({ballSpeed, hud.ButtonOf("ballSpeedButton"), hud.TextOf("ballSpeedPrice")});
-        texts->rows.push_back({tapSpeed, hud.ButtonOf("tapSpeedButton"), hud.TextOf("tapSpeedPrice")});
+        using Effect = UpgradePanelTexts::Effect;
+        texts->rows.push_back({inheritIncome, hud.ButtonOf("inheritIncomeButton"), hud.TextOf("inheritIncomePrice"),
+                               hud.TextOf("inheritIncomeDetail"), level.effects.inheritIncome, Effect::Percent});
+        texts->rows.push_back({offline, hud.ButtonOf("offlineButton"), hud.TextOf("offlinePrice"),
+                               hud.TextOf("offlineDetail"), level.effects.offline, Effect::GoldPerHour});
+        texts->rows.push_back({ballSpeed, hud.ButtonOf("ballSpeedButton"), hud.TextOf("ballSpeedPrice"),
+                               hud.TextOf("ballSpeedDetail"), level.effects.ballSpeed, Effect::Speed});
+        texts->rows.push_back({tapSpeed, hud.ButtonOf("tapSpeedButton"), hud.TextOf("tapSpeedPrice"),
+                               hud.TextOf("tapSpeedDetail"), level.effects.tapSpeed, Effect::Speed});
     }
 
     // Buttons.
@@ -509,7 +513,8 @@ void LevelScene::Build(const GameData& data, int levelNumber, ContentTemplates& 
     Bind(hud.ButtonOf("inheritIncomeFree"), static_cast<InheritIncomeUpgrade*>(inheritIncome),
          &InheritIncomeUpgrade::AdsUpgrade);
     Bind(hud.ButtonOf("x2IncomeButton"), inheritIncome, &InheritIncomeUpgrade::RewardedIncomeClick);
-    Bind(hud.ButtonOf("offlineButton"), static_cast<OfflineProgressUpgrade*>(offline), &OfflineProgressUpgrade::Upgrade);
+    Bind(hud.ButtonOf("offlineButton"), static_cast<OfflineProgressUpgrade*>(offline),
+         &OfflineProgressUpgrade::Upgrade);
     Bind(hud.ButtonOf("offlineFree"), static_cast<OfflineProgressUpgrade*>(offline),
          &OfflineProgressUpgrade::AdsUpgrade);
     Bind(hud.ButtonOf("offlineCollectButton"), offline, &OfflineProgressUpgrade::Collect);
@@ -547,6 +552,8 @@ void LevelScene::Build(const GameData& data, int levelNumber, ContentTemplates& 
     options->vibrationHandle = hud.RectOf("vibrationHandle");
     options->musicSource = music;
     if (Image* on = hud.ImageOf("soundToggle")) options->togleBaseColor = on->color();
+    // Off reads at a glance: a dark track under the white knob, against the bright on colour.
+    options->togleOffColor = {0.16f, 0.18f, 0.26f, 1};
     Bind(hud.ButtonOf("optionsButton"), options, &Options::OpenOptions);
     Bind(hud.ButtonOf("optionsCloseButton"), options, &Options::CloseOptions);
     Bind(hud.ButtonOf("soundToggle"), options, &Options::ChangeSound);
@@ -560,10 +567,13 @@ void LevelScene::Build(const GameData& data, int levelNumber, ContentTemplates& 
 
     // The back key closes the panel on top through its own close button.
     auto* closer = settings->AddComponent<PanelCloser>();
-    for (auto [panel, close] : {std::pair{"optionsPanel", "optionsCloseButton"}, {"mapPanel", "mapCloseButton"},
+    for (auto [panel, close] : {std::pair{"optionsPanel", "optionsCloseButton"},
+                                {"mapPanel", "mapCloseButton"},
                                 {"achievementPanel", "achievementCloseButton"},
-                                {"upgradePanel", "upgradeCloseButton"}, {"ratePanel", "rateLaterButton"},
-                                {"keepShapePanel", "keepShapeCloseButton"}, {"offlinePanel", ""}})
+                                {"upgradePanel", "upgradeCloseButton"},
+                                {"ratePanel", "rateLaterButton"},
+                                {"keepShapePanel", "keepShapeCloseButton"},
+                                {"offlinePanel", ""}})
         if (GameObject* g = hud.Node(panel)) closer->panels.push_back({g, *close ? hud.ButtonOf(close) : nullptr});
 
     // The level map.
@@ -571,10 +581,18 @@ void LevelScene::Build(const GameData& data, int levelNumber, ContentTemplates& 
     auto* map = mapObject->AddComponent<LevelMapManager>();
     // The map opens the levels the player has unlocked; the scene opens only the first, which
     // every player has (no level is stored as unlocked before the first purchase).
+    auto* locks = mapObject->AddComponent<LevelMapLocks>();
     for (GameObject* b : hud.roles["levelButton"]) {
         auto* button = b->GetComponent<Button>();
         if (button) button->SetInteractable(map->levelBtns.empty());
         map->levelBtns.emplace_back(button);
+        auto child = [b](const char* name) {
+            Transform* t = b->transform()->Find(name);
+            return t ? t->gameObject() : nullptr;
+        };
+        Text* label = b->GetComponentInChildren<Text>(true);
+        locks->rows.push_back(
+            {button, child("Lock"), {child("StarLeft"), child("StarRight")}, label, label ? label->text() : ""});
     }
     Bind(hud.ButtonOf("mapPlayButton"), map, &LevelMapManager::StartLevel);
 
@@ -584,7 +602,8 @@ void LevelScene::Build(const GameData& data, int levelNumber, ContentTemplates& 
     for (int i = 0; i < AchievementManager::kIconCount; ++i) {
         const auto& icons = data.hud.shapeIcons;
         if (i < 14)
-            manager->achievementIcons.push_back(icons.empty() ? "circle" : icons[std::min<std::size_t>(i, icons.size() - 1)]);
+            manager->achievementIcons.push_back(icons.empty() ? "circle"
+                                                              : icons[std::min<std::size_t>(i, icons.size() - 1)]);
         else
             manager->achievementIcons.push_back(i < 23 ? "ball" : "coin");
     }
@@ -604,6 +623,12 @@ void LevelScene::Build(const GameData& data, int levelNumber, ContentTemplates& 
             auto* stack = content->AddComponent<StackLayout>();
             stack->step = data.hud.achievementRowStep;
             stack->first = {0, data.hud.achievementRowStep.y / 2};
+            if (GameObject* viewport = hud.Node("achievementViewport")) {
+                viewport->AddComponent<RectMask>();
+                auto* scroll = viewport->AddComponent<ScrollRect>();
+                scroll->content = content->GetComponent<RectTransform>();
+                panel->scrollRect = scroll;
+            }
         }
         if (GameObject* row = hud.Node("achievementRow")) {
             auto* item = row->AddComponent<AchievementPanelItem>();

@@ -5,7 +5,6 @@
 #include "balls/FinishPin.h"
 #include "balls/Object9Corner.h"
 #include "balls/PinSystem.h"
-#include "balls/PrizeCanvasText.h"
 #include "balls/ReverseRoad.h"
 #include "balls/StartPin.h"
 #include "balls/TriangeleRoad.h"
@@ -17,9 +16,6 @@
 #include "platform/render/Material.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
 
 namespace rg {
 
@@ -58,33 +54,14 @@ Vector3 ShapeFactory::PinRestEuler(Vector3 d) {
     return {90, 0, 0};
 }
 
-GameObject* ShapeFactory::RewardCanvas(float cellSize) {
-    GameObject* t = GameObject::CreateTemplate("Reward text");
-    const float scale = 0.0075f * cellSize;
-    t->transform()->SetLocalScale({scale, scale, scale});
-    auto* canvas = t->AddComponent<Canvas>();
-    canvas->renderMode = Canvas::RenderMode::WorldSpace;
-    canvas->rectTransform()->SetSizeDelta({240, 80});
-    GameObject* label = GameObject::CreateTemplate("Amount");
-    label->transform()->SetParent(t->transform(), false);
-    label->AddComponent<RectTransform>()->Stretch();
-    auto* text = label->AddComponent<Text>();
-    text->fontSize = 52;
-    text->bold = true;
-    t->AddComponent<PrizeCanvasText>()->prizeCanvasText = text;
-    return t;
-}
-
-GameObject* ShapeFactory::Build(const ShapeData& shape, const ShapesData& all, const Space& s,
-                                GameObject* rewardCanvas) {
-    GameObject* root = GameObject::CreateTemplate(shape.name.empty() ? "Shape " + std::to_string(shape.level)
-                                                                     : shape.name);
+GameObject* ShapeFactory::Build(const ShapeData& shape, const ShapesData& all, const Space& s) {
+    GameObject* root =
+        GameObject::CreateTemplate(shape.name.empty() ? "Shape " + std::to_string(shape.level) : shape.name);
     root->tag = "Object";
     // The pickable body first: it is the collider that a drag switches off.
     auto* record = root->AddComponent<ObjectManager>();
     record->level = shape.level;
     record->value = shape.value;
-    record->rewardingCanvas = rewardCanvas;
     const DragManager::Placement seat = DragManager::PlacementOf(root);
     const AxisFrame frame = AxisFrame::Euler(seat.position, seat.euler, seat.scale);
     frame.ApplyLocal(root->transform());
@@ -93,15 +70,19 @@ GameObject* ShapeFactory::Build(const ShapeData& shape, const ShapesData& all, c
                        false);
     root->AddComponent<ObjectCollider>();
 
-    // Child 0: the plate and its lane; child 1: the level label.
-    TemplatePart base = TemplateParts::Mesh(self, "Base", MeshShape::Box({0.86f, 0.86f, 0.12f}),
-                                            TemplateParts::Mat(shape.color, 0.08f), At(s, 0, 0, 0.3f));
-    TemplateParts::Mesh(base, "Lane", MeshShape::Box({0.86f, 0.34f, 0.03f}),
-                        TemplateParts::Mat(Darker(shape.color, 0.55f)), At(s, 0, 0, 0.225f));
-    TemplateParts::Label(self, "Label", At(s, 0.3f, 0.3f, -0.2f), 0.0045f, {64, 64}, std::to_string(shape.level),
-                         40, Color::white(), {0.05f, 0.06f, 0.13f, 0.85f});
+    // Child 0: the tile and its lane; child 1: the level label. The tile is a glazed piece
+    // with a rounded edge and a soft shadow in its slot; the lane a darker band across it
+    // along the balls' way, its bevelled edges catching the light like rails.
+    Material tile = TemplateParts::Mat(shape.color, 0, 0.55f);
+    tile.shadow = 0.1f;
+    TemplatePart base =
+        TemplateParts::Mesh(self, "Base", MeshShape::Tray({0.86f, 0.86f, 0.12f}, 0.16f, 0, 0), tile, At(s, 0, 0, 0.3f));
+    TemplateParts::Mesh(base, "Lane", MeshShape::Tray({0.86f, 0.38f, 0.03f}, 0.05f, 0, 0),
+                        TemplateParts::Mat(Darker(shape.color, 0.55f), 0, 0.6f), At(s, 0, 0, 0.245f));
+    TemplateParts::Label(self, "Label", At(s, 0.3f, 0.3f, -0.2f), 0.0045f, {64, 64}, std::to_string(shape.level), 40,
+                         Color::white(), {0.05f, 0.06f, 0.13f, 0.85f});
 
-    const Material accent = TemplateParts::Mat(shape.accent, 0.15f);
+    const Material accent = TemplateParts::Mat(shape.accent, 0.15f, 0.5f);
     int n = 0;
     for (const ElementData& e : shape.elements) {
         const std::string tag = std::to_string(++n);
@@ -109,15 +90,17 @@ GameObject* ShapeFactory::Build(const ShapeData& shape, const ShapesData& all, c
         const Vector3 centre = at.position;
         switch (e.kind) {
             case ElementKind::Pin: {
-                TemplatePart pin = TemplateParts::Child(self, "Pin " + tag, Turned(frame, at, PinRestEuler(e.pinDirection)));
+                TemplatePart pin =
+                    TemplateParts::Child(self, "Pin " + tag, Turned(frame, at, PinRestEuler(e.pinDirection)));
                 pin.object->tag = "Pin";
                 TemplateParts::Box(pin, centre, Cells(s, all.sizes.pin), true);
                 // Child 0 the post (its renderer is hidden while a neighbour covers the pin), child 1 its head.
                 AxisFrame post = at;
                 post.rotation = AxisFrame::Euler({}, {90, 0, 0}).rotation;
                 TemplateParts::Mesh(pin, "Post", MeshShape::Cylinder(0.055f, 0.3f), accent, post);
-                TemplateParts::Mesh(pin, "Head", MeshShape::Sphere(0.075f), TemplateParts::Mat(Color::white(), 0.2f),
-                                    At(s, e.at.x, e.at.y, -0.15f));
+                Material head = TemplateParts::Mat(Color::white(), 0.2f, 0.9f);
+                head.shadow = 0.12f;
+                TemplateParts::Mesh(pin, "Head", MeshShape::Sphere(0.075f), head, At(s, e.at.x, e.at.y, -0.15f));
                 pin.object->AddComponent<PinSystem>()->_pinDirection = e.pinDirection;
                 break;
             }
@@ -127,17 +110,19 @@ GameObject* ShapeFactory::Build(const ShapeData& shape, const ShapesData& all, c
                 TemplatePart flap = TemplateParts::Child(self, (entry ? "Entry flap " : "Exit flap ") + tag,
                                                          Turned(frame, at, {0, 180, 90}));
                 TemplateParts::Box(flap, centre, Cells(s, all.sizes.flap), true);
-                TemplateParts::Mesh(flap, "Leaf", MeshShape::Box({0.05f, 0.36f, 0.22f}),
-                                    TemplateParts::Mat(entry ? Color{1, 0.85f, 0.3f, 1} : Color{0.4f, 1, 0.6f, 1}, 0.2f),
-                                    at);
+                // A paddle across the lane turning on a metal hub.
+                TemplateParts::Mesh(
+                    flap, "Leaf", MeshShape::Box({0.08f, 0.36f, 0.22f}),
+                    TemplateParts::Mat(entry ? Color{1, 0.8f, 0.25f, 1} : Color{0.35f, 0.95f, 0.55f, 1}, 0.15f, 0.6f),
+                    at);
+                AxisFrame hub = at;
+                hub.rotation = AxisFrame::Euler({}, {90, 0, 0}).rotation;
+                TemplateParts::Mesh(flap, "Hub", MeshShape::Cylinder(0.06f, 0.26f),
+                                    TemplateParts::Mat({0.85f, 0.88f, 0.95f, 1}, 0, 0.8f), hub);
                 if (entry) {
-                    auto* f = flap.object->AddComponent<StartPin>();
-                    f->pinVal = e.pinVal;
-                    f->rewardingCanvas = rewardCanvas;
+                    flap.object->AddComponent<StartPin>()->pinVal = e.pinVal;
                 } else {
-                    auto* f = flap.object->AddComponent<FinishPin>();
-                    f->pinVal = e.pinVal;
-                    f->rewardingCanvas = rewardCanvas;
+                    flap.object->AddComponent<FinishPin>()->pinVal = e.pinVal;
                 }
                 break;
             }
@@ -146,10 +131,10 @@ GameObject* ShapeFactory::Build(const ShapeData& shape, const ShapesData& all, c
                 TemplateParts::Box(road, centre, Cells(s, all.sizes.road), true);
                 // A wedge leaning the way the main turn sends balls.
                 const float lean = e.direction.y > 0 ? 1.0f : (e.direction.y < 0 ? -1.0f : 0.0f);
-                TemplateParts::Mesh(road, "Wedge",
-                                    MeshShape::TriangularPrism({-0.09f, -0.17f}, {0.09f, -0.17f},
-                                                               {0.09f * lean, 0.17f}, 0.2f),
-                                    accent, at);
+                TemplateParts::Mesh(
+                    road, "Wedge",
+                    MeshShape::TriangularPrism({-0.09f, -0.17f}, {0.09f, -0.17f}, {0.09f * lean, 0.17f}, 0.2f), accent,
+                    at);
                 auto* t = road.object->AddComponent<TriangeleRoad>();
                 t->_ballDirection = e.ballDirection;
                 t->_Direction = e.direction;

@@ -29,11 +29,8 @@ public:
         }
     };
 
-    // The template of one shape level. rewardCanvas is the floating reward text template.
-    static GameObject* Build(const ShapeData& shape, const ShapesData& all, const Space& space,
-                             GameObject* rewardCanvas);
-    // The floating "$" text: a world canvas with a text and its PrizeCanvasText.
-    static GameObject* RewardCanvas(float cellSize);
+    // The template of one shape level.
+    static GameObject* Build(const ShapeData& shape, const ShapesData& all, const Space& space);
     // The rest rotation (local Euler angles) a pin of that direction swings from.
     static Vector3 PinRestEuler(Vector3 pinDirection);
 };

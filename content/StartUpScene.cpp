@@ -1,10 +1,12 @@
 #include "content/StartUpScene.h"
 
 #include "content/GameData.h"
+#include "content/StoredStateCheck.h"
 #include "core/LoadSDK.h"
 #include "platform/camera/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -27,6 +29,8 @@ GameObject* Widget(GameObject* parent, const char* name, Vector2 anchor, Vector2
 }  // namespace
 
 void StartUpScene::Build(const GameData& data) {
+    // Before any component reads the store.
+    StoredStateCheck::Run(data, PlayerPrefs::Store());
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->tag = "MainCamera";
     cameraObject->transform()->SetPosition({0, 0, -10});

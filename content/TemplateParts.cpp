@@ -40,11 +40,11 @@ BoxCollider* TemplateParts::Box(const TemplatePart& part, Vector3 centre, Vector
     // Into the part's own space: the centre by the inverse placement, each side along the axis
     // that the part's rotation turns it onto.
     const Vector3 d = f.rotation.Inverse() * (centre - f.position);
-    box->center = {d.x / f.scale.x, d.y / f.scale.y, d.z / f.scale.z};
+    box->SetCenter({d.x / f.scale.x, d.y / f.scale.y, d.z / f.scale.z});
     Vector3 local;
     for (int i = 0; i < 3; ++i) local[i] = size[f.MappedAxis(i)] / std::fabs(f.scale[i]);
-    box->size = local;
-    box->isTrigger = trigger;
+    box->SetSize(local);
+    box->SetTrigger(trigger);
     return box;
 }
 
@@ -58,8 +58,8 @@ TemplatePart TemplateParts::Label(const TemplatePart& parent, const std::string&
     canvas->renderMode = Canvas::RenderMode::WorldSpace;
     canvas->rectTransform()->SetSizeDelta(size);
     auto widget = [&](const char* widgetName) {
-        GameObject* g = part.object->isTemplate() ? GameObject::CreateTemplate(widgetName)
-                                                  : GameObject::Create(widgetName);
+        GameObject* g =
+            part.object->isTemplate() ? GameObject::CreateTemplate(widgetName) : GameObject::Create(widgetName);
         g->transform()->SetParent(part.object->transform(), false);
         g->AddComponent<RectTransform>()->Stretch();
         return g;
@@ -78,9 +78,10 @@ TemplatePart TemplateParts::Label(const TemplatePart& parent, const std::string&
     return part;
 }
 
-Material TemplateParts::Mat(Color color, float emission) {
+Material TemplateParts::Mat(Color color, float emission, float gloss) {
     Material m;
     m.color = color;
+    m.gloss = gloss;
     if (emission > 0) {
         m.emissive = true;
         m.emissionColor = {color.r * emission, color.g * emission, color.b * emission, 1};

@@ -39,7 +39,7 @@ public:
     static TemplatePart Label(const TemplatePart& parent, const std::string& name, const AxisFrame& wanted,
                               float unitsPerCanvasUnit, Vector2 size, const std::string& text, int fontSize,
                               Color color, Color badge);
-    static Material Mat(Color color, float emission = 0);
+    static Material Mat(Color color, float emission = 0, float gloss = 0);
 };
 
 }  // namespace rg

@@ -1,7 +1,8 @@
 #include "core/GameCurrencyFormatter.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "platform/core/FloatText.h"
 
 namespace rg {
 
@@ -47,18 +48,14 @@ std::string GameCurrencyFormatter::GetCurrencyChar(double val) {
 
 std::string GameCurrencyFormatter::DefaultFloatText(double v) {
     if (!std::isfinite(v)) return NonFinite(v);
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, static_cast<float>(v));
-    return std::string(buf, res.ptr);
+    return FloatText::Shortest(static_cast<float>(v));
 }
 
 std::string GameCurrencyFormatter::FormatOneDecimal(double v) {
     if (!std::isfinite(v)) return NonFinite(v);
     // Round the shortest decimal text rather than the binary value, so 1.05 shows 1.1 as a
     // reader expects, not 1.0 as its binary neighbour 1.0499999... would.
-    char buf[400];
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed);
-    std::string digits(buf, res.ptr);
+    std::string digits = FloatText::Fixed(std::fabs(v));
     std::string intPart = digits, frac;
     if (auto dot = digits.find('.'); dot != std::string::npos) {
         intPart = digits.substr(0, dot);

@@ -10,6 +10,7 @@
 #include "platform/ads/Ads.h"
 #include "platform/audio/Haptics.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/tween/Tweens.h"
@@ -20,16 +21,26 @@ namespace rg {
 void GameManager::ResetProcessState() {
     sdkReady = false;
     gameVersion = GameVersion::Version1;
+    chosenVersion.reset();
 }
 
 void GameManager::Awake() {
+    // The earnings change with every hit: the store's regular commit takes them, which loses
+    // at most a second of them to a crash; everything else is committed in its own frame.
+    PlayerPrefs::CommitLazily(StoredKeys::gold);
+    PlayerPrefs::CommitLazily(StoredKeys::totalGold);
     curLevel = PlayerPrefs::GetInt(StoredKeys::curLevel, 1);
     unlockedLevel = PlayerPrefs::GetInt(StoredKeys::unlockedLevel, 1);
     sdkManager = &Ads::Get();
     if (!sdkReady) {
-        // The first level scene of the process only hands over to the stored level.
+        // The first level scene of the process only hands over to the stored level. Once that
+        // load is on its way nothing else of this scene wakes or starts: its tutorial would
+        // wipe the store and its offline check would offer a prize in a scene never played.
         _setUpSkipped = true;
         SdkLoad();
+        Scene* scene = gameObject()->scene();
+        if (scene && SceneManager::pendingLoad() >= 0)
+            for (GameObject* root : std::vector<GameObject*>(scene->rootObjects())) root->SetActive(false);
         return;
     }
     _ui = UIManager::Instance();
@@ -43,6 +54,7 @@ void GameManager::SdkLoad() {
     sdkManager->SetInterstitialInterval(65);
     sdkReady = true;
     gameVersion = GameVersion::Version1;
+    if (chosenVersion) gameVersion = *chosenVersion;
     LoadLevel(curLevel);
 }
 
@@ -58,8 +70,11 @@ void GameManager::Start() {
 }
 
 void GameManager::UpdateGold(double gainedGold) {
+    // The manager that only hands over to the stored level never read the gold: what its
+    // scene earns must not overwrite it.
+    if (_setUpSkipped) return;
     if (!vibrationPause) Haptics::LightImpact();
-    const double gain = (extraGold + 100) * gainedGold / 100 * 3;
+    const double gain = CreditedGold(gainedGold);
     baseCash += gain;
     PlayerPrefs::SetFloat(StoredKeys::gold, baseCash);
     if (gameVersion != GameVersion::Version1) {
@@ -73,7 +88,18 @@ void GameManager::UpdateGold(double gainedGold) {
     }
 }
 
+void GameManager::SetIncomePart(IncomePart part, double percent) {
+    _incomeParts[static_cast<std::size_t>(part)] = percent;
+    extraGold = 0;
+    for (double p : _incomeParts) extraGold += p;
+}
+
+double GameManager::CreditedGold(double gainedGold) const {
+    return (extraGold + 100) * gainedGold / 100 * 3;
+}
+
 void GameManager::Payment(double paymentMoney) {
+    if (_setUpSkipped) return;
     if (!vibrationPause) Haptics::LightImpact();
     baseCash -= paymentMoney;
     PlayerPrefs::SetFloat(StoredKeys::gold, baseCash);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <optional>
 #include <vector>
 
 #include "core/GameVersion.h"
@@ -22,8 +24,11 @@ class GameManager : public Singleton<GameManager> {
 public:
     // Process-wide state that survives scene loads.
     static inline GameVersion gameVersion = GameVersion::Version1;
-    static inline EventChannel<double> OnCashErned;     // the total gold earned
-    static inline EventChannel<int> OnLevelComplite;    // the new highest unlocked level
+    // A designer's choice of variant (--game-version): it replaces the shipped one as soon
+    // as the one-time set-up has run, for the rest of the process.
+    static inline std::optional<GameVersion> chosenVersion;
+    static inline EventChannel<double> OnCashErned;   // the total gold earned
+    static inline EventChannel<int> OnLevelComplite;  // the new highest unlocked level
 
     int curLevel = 1;
     int unlockedLevel = 1;
@@ -35,7 +40,7 @@ public:
     std::vector<Ref<GameObject>> PipeList;
     std::vector<Ref<GameObject>> PipeConnectList;
     Ref<GameObject> ballSpawn;
-    double extraGold = 0;  // income bonus in percent
+    double extraGold = 0;  // income bonus in percent: the sum of its parts
     Color prizeCanvasTextColor{0, 1, 0, 1};
     float gameSpeedMulti = 1;
     bool vibrationPause = false;
@@ -44,7 +49,16 @@ public:
     void Awake() override;
     void Start() override;
 
+    // The income upgrades that each own a part of the bonus.
+    enum class IncomePart { Level, Inherited, Count };
+    // Sets one part of the income bonus; extraGold becomes the sum of the parts, so neither
+    // upgrade overwrites what the other one gives.
+    void SetIncomePart(IncomePart part, double percent);
+
     void UpdateGold(double gainedGold);
+    // What UpdateGold(gainedGold) credits now: the income bonus and the earning multiplier
+    // applied. Every text that shows what an earning pays shows this amount.
+    double CreditedGold(double gainedGold) const;
     void Payment(double paymentMoney);
     void LoadLevel(int level);
     void NextLevel();
@@ -63,6 +77,7 @@ private:
     static inline bool sdkReady = false;
     void SdkLoad();
 
+    std::array<double, static_cast<std::size_t>(IncomePart::Count)> _incomeParts{};
     Ref<MergeManager> _merge;
     Ref<UIManager> _ui;
     Ref<DragManager> _dm;

@@ -18,14 +18,24 @@ void CamAspect::Awake() {
 }
 
 void CamAspect::Start() {
-    Camera* c = cam.get();
-    Camera* mainCam = Camera::main();
-    if (!c || !mainCam) {
+    if (!cam.get() || !Camera::main()) {
         Log::Error("CamAspect on " + gameObject()->name + " found no main camera; the view is left as it is.");
         return;
     }
+    Fit();
+}
+
+void CamAspect::Update() {
+    Camera* mainCam = Camera::main();
+    if (!cam.get() || !mainCam || _fittedAspect == 0) return;
     const float aspect = static_cast<float>(mainCam->pixelWidth()) / static_cast<float>(mainCam->pixelHeight());
-    c->SetFieldOfView(calcVertivalFOV(horizontalFOV, aspect));
+    if (aspect != _fittedAspect) Fit();
+}
+
+void CamAspect::Fit() {
+    Camera* mainCam = Camera::main();
+    _fittedAspect = static_cast<float>(mainCam->pixelWidth()) / static_cast<float>(mainCam->pixelHeight());
+    cam->SetFieldOfView(calcVertivalFOV(horizontalFOV, _fittedAspect));
 }
 
 float CamAspect::calcVertivalFOV(float hFOVInDeg, float aspectRatio) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "audio/Options.h"
 #include "balls/PipeManager.h"
 #include "board/ObjectManager.h"
 #include "core/GameManager.h"
@@ -69,8 +70,11 @@ void Tutorial::Update() {
 
 void Tutorial::FirstSequence() {
     SetBanner("Tutorial 1/6", "Add a Shape");
-    // A tutorial that starts again starts from nothing: every stored setting goes.
+    // A tutorial that starts again starts from nothing: every stored setting goes but the
+    // player's options.
+    const Options::StoredSwitches options = Options::Keep();
     PlayerPrefs::DeleteAll();
+    Options::Restore(options);
     if (Button* b = spawnButton.get()) {
         Ref<Tutorial> self = this;
         _secondListener = b->onClick.AddListener([self] {

@@ -39,7 +39,12 @@ void UIManager::Awake() {
 }
 
 void UIManager::Start() {
+    // Every free offer starts closed and opens only when its timer's countdown ends.
+    for (GameObject* offer :
+         {freeUpgradeIncomeButtons.get(), freeUpgradeShapeButtons.get(), freeUpgradeBallButtons.get()})
+        Show(offer, false);
     CheckButtons();
+    NewCheckButtonsVersion();
     NextLevelText();
 }
 
@@ -70,6 +75,8 @@ void UIManager::CheckButtons() {
 void UIManager::Row(const UpgradeBase* upgrade, Button* button, Text* text, GameObject* offer, double value) {
     if (!upgrade || !_gm) return;
     if (upgrade->IsMaxLevel()) {
+        // Nothing is left to offer for free.
+        Show(offer, false);
         SetInteractable(button, false);
         SetText(text, "Max");
         return;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots of the real game in the window under Xvfb, each from a fresh
-# save file set up by its script: the board in play, the HUD, a merge and an open panel.
+# save file set up by its script: the board in play, the same in a landscape window, the HUD,
+# a merge and an open panel.
 #   tools/screenshots.sh [OUTDIR] [PRESET]      (default docs/screenshots, release)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,24 +31,27 @@ board() {
     done
 }
 
-shot() {  # NAME, then the script on standard input
-    local name=$1
+shot() {  # NAME [WINDOWSIZE], then the script on standard input
+    local name=$1 size=${2:-540x960}
     cat >"$work/$name.rgs"
     echo "screenshot $out/$name.png" >>"$work/$name.rgs"
     echo "quit" >>"$work/$name.rgs"
-    SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1080x1920x24" "build/$preset/rollgold" \
+    SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1920x1920x24" "build/$preset/rollgold" --window-size "$size" \
         --script "$work/$name.rgs" --save "$work/$name.db" --seed 7 >/dev/null 2> >(grep -v '^ALSA' >&2)
     echo "wrote $out/$name.png"
 }
 
-# The board in play: most sockets taken by shapes of many levels, balls rolling through them.
-{
+# The board in play: most sockets taken by shapes of many levels, balls rolling through them;
+# then the same board in a landscape window.
+playing() {
     board 30 1 2 3 4 5 6 7 8 3 5
     echo 'set _gold float 5000000'
     echo 'wait 4'
     for _ in $(seq 12); do echo 'press SpawnBall'; echo 'wait 0.4'; done
     echo 'wait 3'
-} | shot board
+}
+playing | shot board
+playing | shot landscape 1600x900
 
 # The HUD: a young board with gold to spend, every purchase affordable.
 {

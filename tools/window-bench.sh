@@ -4,8 +4,10 @@
 # board, set up by a window script on a fresh save file; the measurement starts when the
 # script ends. It runs twice: with the 12 balls a level sells, bought in play, and with 20
 # balls, stored as the ball upgrade's level (19: the level's first ball and 19 more) so that
-# the level loads them at its start. Then the demo board (42 shapes, 20 balls). Each prints
-# the median and 99th percentile frame times, the time from the process start to the first
+# the level loads them at its start, at 540 x 960 and at 1920 x 1080. Then the demo board (42
+# shapes, 20 balls). Each prints
+# the median and 99th percentile frame times, the main thread's CPU time per frame (llvmpipe's
+# raster threads take most of the wall time), the time from the process start to the first
 # drawn frame and the peak memory.
 #   tools/window-bench.sh [SECONDS] [PRESET]      (default 10 s, release)
 set -euo pipefail
@@ -19,7 +21,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 run() {
-    SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1080x1920x24" \
+    SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1920x1920x24" \
         "build/$preset/rollgold" "$@" 2> >(grep -v '^ALSA' >&2)
 }
 
@@ -60,12 +62,33 @@ board() {
     echo 'wait 3'
     echo 'expect balls.count == 20'
 } >"$work/stored.rgs"
+# The stored ball upgrade is read up to the end of its price table, and the pipe holds a
+# slot for each ball: for the 20 balls, a copy of the data where the level's table goes on,
+# doubling, and its pipe's slots stand closer.
+cp -r data "$work/data"
+python3 -c '
+import json, sys
+path = sys.argv[1]
+level = json.load(open(path))
+ball = level["prices"]["ball"]
+while len(ball) < 20:
+    ball.append(ball[-1] * 2)
+slots = level["pipe"]["slots"]
+x, top, bottom = slots[0][0], slots[0][1], slots[-1][1]
+level["pipe"]["slots"] = [[x, top - (top - bottom) * i / 19] for i in range(20)]
+json.dump(level, open(path, "w"), indent=1)' "$work/data/levels/level$level.json"
+build/$preset/rollgold --check-data --data "$work/data" >/dev/null
 
 echo "window benchmark: $seconds s, the real game, level $level full ($count shapes, 12 balls), 540 x 960, Xvfb + llvmpipe"
 run --script "$work/bought.rgs" --save "$work/bought.db" --seed 3 --window-bench "$seconds"
 echo
-echo "window benchmark: $seconds s, the real game, level $level full ($count shapes, 20 balls), 540 x 960, Xvfb + llvmpipe"
-run --script "$work/stored.rgs" --save "$work/stored.db" --seed 3 --window-bench "$seconds"
-echo
+# The 20-ball board in the portrait window and in a landscape one (the game in its column).
+for size in 540x960 1920x1080; do
+    echo "window benchmark: $seconds s, the real game, level $level full ($count shapes, 20 balls), ${size/x/ x }, Xvfb + llvmpipe"
+    rm -f "$work/stored.db"*
+    run --script "$work/stored.rgs" --save "$work/stored.db" --data "$work/data" --seed 3 --window-size "$size" \
+        --window-bench "$seconds"
+    echo
+done
 echo "window benchmark: $seconds s, the demo board (42 shapes, 20 balls), 540 x 960, Xvfb + llvmpipe"
 run --window-bench "$seconds"

@@ -22,7 +22,7 @@ void Income::Start() {
 
 void Income::ApplyLevel() {
     if (level >= 0 && level < static_cast<int>(extragoldValue.size())) {
-        if (_gm) _gm->extraGold = extragoldValue[static_cast<std::size_t>(level)];
+        if (_gm) _gm->SetIncomePart(GameManager::IncomePart::Level, extragoldValue[static_cast<std::size_t>(level)]);
     } else {
         Log::Error("Income: no bonus for upgrade level " + std::to_string(level) + " (extragoldValue has " +
                    std::to_string(extragoldValue.size()) + " entries).");

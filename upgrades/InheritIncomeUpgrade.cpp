@@ -30,7 +30,9 @@ void InheritIncomeUpgrade::ApplyLevel() {
                    " (extragoldValue has " + std::to_string(extragoldValue.size()) + " entries).");
         return;
     }
-    if (gameManager) gameManager->extraGold = extraGoldMulti * extragoldValue[static_cast<std::size_t>(level)];
+    if (gameManager)
+        gameManager->SetIncomePart(GameManager::IncomePart::Inherited,
+                                   extraGoldMulti * extragoldValue[static_cast<std::size_t>(level)]);
 }
 
 void InheritIncomeUpgrade::Upgrade() {

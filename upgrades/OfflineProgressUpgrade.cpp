@@ -29,11 +29,15 @@ void OfflineProgressUpgrade::OnDestroy() {
 }
 
 void OfflineProgressUpgrade::OnApplicationQuit() {
-    if (PlayerPrefs::HasKey(StoredKeys::tutorial)) PlayerPrefs::SetString(lastLoginKey, DateTime::Now().ToString());
+    // A prize still on the panel keeps its absence stored, to be offered at the next start.
+    if (PlayerPrefs::HasKey(StoredKeys::tutorial) && !_prizeOffered)
+        PlayerPrefs::SetString(lastLoginKey, DateTime::Now().ToString());
 }
 
 void OfflineProgressUpgrade::CheckPrize() {
-    if (!PlayerPrefs::HasKey(lastLoginKey)) return;
+    // Before the tutorial is done there is no absence to pay: a quit time left in a store
+    // without the tutorial flag is wiped by the tutorial's start.
+    if (!PlayerPrefs::HasKey(lastLoginKey) || !PlayerPrefs::HasKey(StoredKeys::tutorial)) return;
     const std::string stored = PlayerPrefs::GetString(lastLoginKey);
     const std::optional<DateTime> lastLogin = DateTime::TryParse(stored);
     if (!lastLogin) {
@@ -50,8 +54,12 @@ void OfflineProgressUpgrade::CheckPrize() {
         return;
     }
     prizeVal = progressVal[static_cast<std::size_t>(level)] * static_cast<double>(hours);
+    _prizeOffered = true;
     if (offlinePanel) offlinePanel->SetActive(true);
-    if (goldText) goldText->SetText(GameCurrencyFormatter::DefaultFloatText(prizeVal));
+    // The panel shows what collecting credits: the earning's scaling included.
+    if (goldText)
+        goldText->SetText(
+            GameCurrencyFormatter::GetCurrencyString(gameManager ? gameManager->CreditedGold(prizeVal) : prizeVal));
     Time::SetTimeScale(0);
 }
 
@@ -72,6 +80,9 @@ void OfflineProgressUpgrade::AdsUpgrade() {
 
 void OfflineProgressUpgrade::Collect() {
     if (gameManager) gameManager->UpdateGold(prizeVal);
+    // The absence is paid: it ends now, so that no later start pays it again.
+    if (_prizeOffered) PlayerPrefs::SetString(lastLoginKey, DateTime::Now().ToString());
+    _prizeOffered = false;
     if (offlinePanel) offlinePanel->SetActive(false);
     Time::SetTimeScale(1);
 }

@@ -32,13 +32,15 @@ public:
     void Collect();              // the panel's collect button
     void AdsCollect();           // the panel's double-collect button
 
-    // The quit step: stores the local date and time once the tutorial is done.
+    // The quit step: stores the local date and time once the tutorial is done, unless a prize
+    // is still waiting on the panel.
     void OnApplicationQuit();
 
 private:
     void CheckPrize();
 
     Application::HookId _quitHook = 0;
+    bool _prizeOffered = false;  // a prize is on the panel and not collected yet
 };
 
 }  // namespace rg

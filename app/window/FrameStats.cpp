@@ -12,12 +12,28 @@
 namespace rg {
 
 double FrameStats::Percentile(double p) const {
-    if (_frames.empty()) return 0;
-    std::vector<double> sorted = _frames;
+    return PercentileOf(_frames, p);
+}
+
+double FrameStats::PercentileOf(const std::vector<double>& values, double p) {
+    if (values.empty()) return 0;
+    std::vector<double> sorted = values;
     std::sort(sorted.begin(), sorted.end());
     double rank = std::ceil(std::clamp(p, 0.0, 100.0) / 100 * sorted.size());
     std::size_t i = rank < 1 ? 0 : static_cast<std::size_t>(rank) - 1;
     return sorted[std::min(i, sorted.size() - 1)];
+}
+
+double FrameStats::CpuMean() const {
+    double sum = 0;
+    for (double v : _cpu) sum += v;
+    return _cpu.empty() ? 0 : sum / static_cast<double>(_cpu.size());
+}
+
+double FrameStats::ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 double FrameStats::Max() const {

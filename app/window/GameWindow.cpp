@@ -6,28 +6,18 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/window/AdOverlay.h"
 #include "app/window/FrameStats.h"
+#include "app/window/GameView.h"
 #include "app/window/GlApi.h"
-#include "app/window/ParticleRenderer.h"
-#include "app/window/SceneRenderer.h"
 #include "app/window/Screenshot.h"
-#include "app/window/TextCache.h"
-#include "app/window/UiRenderer.h"
 #include "app/window/WindowInput.h"
-#include "platform/ads/SimulatedAds.h"
-#include "platform/camera/Camera.h"
-#include "platform/camera/Screen.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
-#include "platform/scene/Engine.h"
-#include "platform/ui/WidgetTree.h"
+#include "platform/store/PlayerPrefs.h"
 
 namespace rg {
 
 namespace {
-constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 // A longer frame (a stall, a dragged window) is cut to this much game time.
 constexpr float kMaxFrame = 0.25f;
 }  // namespace
@@ -36,14 +26,8 @@ struct GameWindow::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool sdlStarted = false;
-    std::unique_ptr<TextCache> texts;
-    std::unique_ptr<SceneRenderer> scene;
-    std::unique_ptr<ParticleRenderer> particles;
-    std::unique_ptr<UiRenderer> ui;
-    AdOverlay overlay;
+    GameView view;
     WindowInput input;
-    SimulatedAds* ads = nullptr;
-    bool adWasShowing = false;
 
     int drawW = 1, drawH = 1;
     bool fullscreen = false;
@@ -80,7 +64,8 @@ struct GameWindow::Impl {
         drawW = std::max(drawW, 1);
         drawH = std::max(drawH, 1);
         input.SetSizes(ww, wh, drawW, drawH);
-        Screen::SetSize(drawW, drawH);
+        view.Resize(drawW, drawH);
+        input.SetPlayfieldLeft(view.playfield().x);
     }
 
     void ToggleFullscreen() {
@@ -90,10 +75,7 @@ struct GameWindow::Impl {
     }
 
     void Close() {
-        texts.reset();
-        scene.reset();
-        particles.reset();
-        ui.reset();
+        view.Close();
         if (context) SDL_GL_DeleteContext(context);
         context = nullptr;
         if (window) SDL_DestroyWindow(window);
@@ -115,7 +97,6 @@ struct GameWindow::Impl {
     }
 
     void HandleEvent(const SDL_Event& e);
-    void Draw();
 };
 
 GameWindow::GameWindow() : _impl(std::make_unique<Impl>()) {}
@@ -216,18 +197,14 @@ bool GameWindow::Open(const WindowOptions& options, std::string& error) {
         d.refresh = mode.refresh_rate;
     d.limiter = options.vsync && !d.vsync;
 
-    d.texts = std::make_unique<TextCache>();
-    std::string fontError;
-    if (!d.texts->Open(kRegularFont, kBoldFont, fontError))
-        Log::Error("Window: " + fontError + "; texts are not drawn");
-    d.scene = std::make_unique<SceneRenderer>();
-    d.particles = std::make_unique<ParticleRenderer>();
-    d.ui = std::make_unique<UiRenderer>();
-    if (!d.scene->Init(error) || !d.particles->Init(error) || !d.ui->Init(d.texts.get(), error)) {
+    GameView::Options viewOptions;
+    viewOptions.shapeLooks = options.shapeLooks;
+    viewOptions.designAspect = options.designAspect;
+    viewOptions.levelNames = options.levelNames;
+    if (!d.view.Init(viewOptions, error)) {
         d.Close();
         return false;
     }
-    d.ui->SetShapeLooks(options.shapeLooks);
     if (samples > 0) gl::Enable(GL_MULTISAMPLE);
     d.UpdateSizes();
     SDL_StopTextInput();  // keys only, no text entry
@@ -239,10 +216,14 @@ bool GameWindow::Open(const WindowOptions& options, std::string& error) {
 }
 
 void GameWindow::Impl::HandleEvent(const SDL_Event& e) {
-    const bool adShowing = ads && ads->showing();
+    const bool adShowing = view.adShowing();
     switch (e.type) {
         case SDL_QUIT:
             quit = true;
+            return;
+        case SDL_APP_WILLENTERBACKGROUND:
+            // The system may end a game in the background without a word: what it holds is saved now.
+            PlayerPrefs::Save();
             return;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
@@ -253,6 +234,7 @@ void GameWindow::Impl::HandleEvent(const SDL_Event& e) {
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     minimized = true;
+                    PlayerPrefs::Save();
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
@@ -280,7 +262,7 @@ void GameWindow::Impl::HandleEvent(const SDL_Event& e) {
             if (down && !e.key.repeat && k == SDLK_F11) ToggleFullscreen();
             if (down && !e.key.repeat && k == SDLK_F12) shots.push_back(Screenshot::NextPath());
             if (adShowing) {
-                if (down && k == SDLK_ESCAPE) overlay.CloseKey(*ads);
+                if (down && k == SDLK_ESCAPE) view.AdCloseKey();
                 return;
             }
             input.FeedKey(e);
@@ -290,31 +272,10 @@ void GameWindow::Impl::HandleEvent(const SDL_Event& e) {
             break;
     }
     if (adShowing) {
-        if (auto p = input.PointerOf(e)) overlay.Pointer(*ads, p->position, p->down, p->up);
+        if (auto p = input.PointerOf(e)) view.AdPointer(p->position, p->down, p->up);
         return;
     }
     input.FeedPointer(e);
-}
-
-void GameWindow::Impl::Draw() {
-    gl::Viewport(0, 0, drawW, drawH);
-    gl::DepthMask(GL_TRUE);
-    gl::ClearColor(0, 0, 0, 1);
-    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    Camera* cam = Camera::main();
-    Color background = cam ? cam->backgroundColor : Color{0.19f, 0.3f, 0.47f, 1};
-    scene->Draw(cam, background, drawW, drawH);
-    // The scene goes to the renderer now: a software renderer's threads draw it while the
-    // effects and the UI are made (a quarter off a frame there); to a GPU it is a cheap submit.
-    gl::Flush();
-    if (cam) {
-        particles->Draw(*cam);
-        ui->DrawWorldCanvases(*cam, drawH);
-    }
-    ui->BeginScreen(drawW, drawH);
-    ui->DrawWidgets(WidgetTree::Collect());
-    if (ads && ads->showing()) overlay.Draw(*ui, *ads, drawW, drawH, elapsed);
-    texts->EndFrame();
 }
 
 bool GameWindow::Frame() {
@@ -326,28 +287,24 @@ bool GameWindow::Frame() {
     dt = std::clamp(dt, 0.0f, kMaxFrame);
     d.lastCounter = now;
     const Uint64 workStart = now;
+    const double cpuStart = FrameStats::ThreadCpuSeconds();
 
     SDL_Event e;
     while (SDL_PollEvent(&e)) d.HandleEvent(e);
     if (d.quit) return false;
 
-    if (d.ads && d.ads->showing()) {
-        // The game and its scripts wait behind the advertisement.
-        d.ads->Advance(dt);
-    } else {
-        for (auto& hook : d.frameHooks) hook(dt);
+    const bool going = d.view.Step(dt, [&d](float frame) {
+        for (auto& hook : d.frameHooks) hook(frame);
         if (Application::quitRequested()) d.quit = true;
-        if (d.quit) return false;
-        Engine::Get().Step(dt);
-    }
+        return !d.quit;
+    });
+    if (!going) return false;
     // An advertisement that just came up covers the game: what was held is let go.
-    bool adShowing = d.ads && d.ads->showing();
-    if (adShowing && !d.adWasShowing) d.input.ReleaseAll();
-    d.adWasShowing = adShowing;
+    if (d.view.adCameUp()) d.input.ReleaseAll();
     d.elapsed += dt;
 
     if (!d.minimized) {
-        d.Draw();
+        d.view.Draw(d.elapsed);
         if (d.shotAfter >= 0 && d.elapsed >= d.shotAfter) {
             d.shotAfter = -1;
             if (!d.TakeScreenshot(d.shotAfterPath)) d.exitCode = 1;
@@ -365,7 +322,7 @@ bool GameWindow::Frame() {
     const double work = (SDL_GetPerformanceCounter() - workStart) / freq;
     if (d.benchSeconds >= 0 && !d.benchWaiting) {
         // The first frames compile shaders and fill caches; they are not what a player sees.
-        if (++d.benchFrames > 10) d.stats.Add(work * 1000);
+        if (++d.benchFrames > 10) d.stats.Add(work * 1000, (FrameStats::ThreadCpuSeconds() - cpuStart) * 1000);
         if (d.elapsed - d.benchFrom >= d.benchSeconds) d.quit = true;
     } else if (d.benchSeconds < 0) {
         // Vsync that does not hold the frame rate (some X servers ignore it) is made up for
@@ -391,10 +348,12 @@ int GameWindow::Run() {
         std::printf("frames measured: %zu\n", s.count());
         std::printf("frame time: median %.2f ms, p99 %.2f ms, max %.2f ms (%.0f fps at the median)\n", s.Median(),
                     s.Percentile(99), s.Max(), s.Median() > 0 ? 1000 / s.Median() : 0.0);
+        std::printf("main-thread CPU per frame: median %.2f ms, mean %.2f ms\n", s.CpuMedian(), s.CpuMean());
         std::printf("first frame drawn: %.3f s after the process started\n", _impl->firstFrameAt);
         std::printf("peak memory: %.1f MiB\n", FrameStats::PeakMemoryMiB());
-        std::printf("drawn: %d renderers in %d draw calls, %zu particles, %d x %d pixels\n", _impl->scene->lastDrawn(),
-                    _impl->scene->lastDrawCalls(), _impl->particles->lastCount(), _impl->drawW, _impl->drawH);
+        std::printf("drawn: %d renderers in %d draw calls, %zu particles, the UI in %d draw calls, %d x %d pixels\n",
+                    _impl->view.lastDrawn(), _impl->view.lastSceneDrawCalls(), _impl->view.lastParticles(),
+                    _impl->view.uiDrawCalls(), _impl->drawW, _impl->drawH);
         std::fflush(stdout);
     }
     return _impl->exitCode;
@@ -410,7 +369,7 @@ void GameWindow::AddFrameHook(std::function<void(float)> hook) {
 }
 
 void GameWindow::SetAds(SimulatedAds* ads) {
-    _impl->ads = ads;
+    _impl->view.SetAds(ads);
 }
 
 bool GameWindow::SaveScreenshot(const std::string& path, std::string& error) {
@@ -419,7 +378,7 @@ bool GameWindow::SaveScreenshot(const std::string& path, std::string& error) {
         error = "the window is not open";
         return false;
     }
-    d.Draw();
+    d.view.Draw(d.elapsed);
     return Screenshot::Save(path, d.drawW, d.drawH, error);
 }
 
@@ -451,6 +410,18 @@ const FrameStats& GameWindow::frameStats() const {
 
 void GameWindow::ToggleFullscreen() {
     if (_impl->window) _impl->ToggleFullscreen();
+}
+
+bool GameWindow::SetWindowSize(int width, int height, std::string& error) {
+    Impl& d = *_impl;
+    if (!d.window) {
+        error = "the window is not open";
+        return false;
+    }
+    if (d.fullscreen) d.ToggleFullscreen();
+    SDL_SetWindowSize(d.window, width, height);
+    d.UpdateSizes();
+    return true;
 }
 
 int GameWindow::drawableWidth() const {

@@ -24,6 +24,11 @@ struct WindowOptions {
     // software renderer unless multisampleInSoftware.
     int samples = 4;
     bool multisampleInSoftware = false;
+    // Width / height of the game's portrait layout: a wider window shows the game in a centred
+    // column of this shape.
+    float designAspect = 9.0f / 16;
+    // The levels' names by level (the first is level 1), for the curtain of a new level.
+    std::vector<std::string> levelNames;
     // The shape levels' looks, for the HUD's pictures of them.
     std::vector<IconPainter::ShapeLook> shapeLooks;
 };
@@ -70,6 +75,8 @@ public:
     const FrameStats& frameStats() const;
 
     void ToggleFullscreen();
+    // Resizes the window to that many points (leaving fullscreen first); false with a message.
+    bool SetWindowSize(int width, int height, std::string& error);
     int drawableWidth() const;
     int drawableHeight() const;
     // Seconds of frame time since the window opened.

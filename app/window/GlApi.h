@@ -1,9 +1,17 @@
 #pragma once
 
+// The OpenGL 3.3 core entry points the renderer uses, called as gl::Clear(...). On the
+// desktop they are loaded at run time through SDL once a context exists (libGL exports only
+// the 1.x ones portably); in the browser they are WebGL 2's, which has them all under the
+// same names (OpenGL ES 3.0).
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#define RG_GL_POINTER(type, name) decltype(&::gl##name)
+#else
 #include <GL/glcorearb.h>
+#define RG_GL_POINTER(type, name) type
+#endif
 
-// The OpenGL 3.3 core entry points the window uses, loaded at run time through SDL once a
-// context exists (libGL exports only the 1.x ones portably). Called as gl::Clear(...).
 #define RG_GL_FUNCTIONS(X)                                       \
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                     \
     X(PFNGLATTACHSHADERPROC, AttachShader)                       \
@@ -53,6 +61,7 @@
     X(PFNGLSHADERSOURCEPROC, ShaderSource)                       \
     X(PFNGLTEXIMAGE2DPROC, TexImage2D)                           \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri)                     \
+    X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                     \
     X(PFNGLUNIFORM1FPROC, Uniform1f)                             \
     X(PFNGLUNIFORM1IPROC, Uniform1i)                             \
     X(PFNGLUNIFORM2FPROC, Uniform2f)                             \
@@ -67,7 +76,7 @@
 
 namespace rg::gl {
 
-#define RG_GL_DECLARE(type, name) extern type name;
+#define RG_GL_DECLARE(type, name) extern RG_GL_POINTER(type, name) name;
 RG_GL_FUNCTIONS(RG_GL_DECLARE)
 #undef RG_GL_DECLARE
 

@@ -7,7 +7,21 @@
 namespace rg {
 
 namespace {
-GLuint Compile(GLenum kind, const char* source, const char* name, std::string& error) {
+// The shaders are written for GLSL 3.30 core; WebGL 2 reads the same code as GLSL ES 3.00 once
+// its first line says so and sets the precision that the desktop has by default.
+std::string ForThisTarget(const char* source) {
+    std::string text = source;
+#ifdef __EMSCRIPTEN__
+    const std::string desktop = "#version 330 core\n";
+    if (text.compare(0, desktop.size(), desktop) == 0)
+        text.replace(0, desktop.size(), "#version 300 es\nprecision highp float;\nprecision highp int;\n");
+#endif
+    return text;
+}
+
+GLuint Compile(GLenum kind, const char* original, const char* name, std::string& error) {
+    const std::string text = ForThisTarget(original);
+    const char* source = text.c_str();
     GLuint s = gl::CreateShader(kind);
     gl::ShaderSource(s, 1, &source, nullptr);
     gl::CompileShader(s);

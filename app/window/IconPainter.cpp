@@ -46,7 +46,8 @@ public:
         for (std::size_t i = 0; i < _px.size(); i += 4) {
             float a = _px[i + 3];
             for (int k = 0; k < 3; ++k)
-                out[i + k] = static_cast<std::uint8_t>(std::lround(std::clamp(a > 0 ? _px[i + k] / a : 0.0f, 0.0f, 1.0f) * 255));
+                out[i + k] =
+                    static_cast<std::uint8_t>(std::lround(std::clamp(a > 0 ? _px[i + k] / a : 0.0f, 0.0f, 1.0f) * 255));
             out[i + 3] = static_cast<std::uint8_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255));
         }
         return out;
@@ -142,7 +143,9 @@ void PaintCup(Canvas& c) {
     c.Fill(RoundRect(0.3f, 0.1f, 0.7f, 0.22f, 0.04f), kGoldDark);
     c.Fill(RoundRect(0.44f, 0.2f, 0.56f, 0.4f, 0.02f), kGold);
     auto bowlTop = RoundRect(0.25f, 0.6f, 0.75f, 0.88f, 0.02f);
-    auto bowlCup = [](float x, float y) { return y <= 0.6f && (x - 0.5f) * (x - 0.5f) + (y - 0.6f) * (y - 0.6f) <= 0.25f * 0.25f; };
+    auto bowlCup = [](float x, float y) {
+        return y <= 0.6f && (x - 0.5f) * (x - 0.5f) + (y - 0.6f) * (y - 0.6f) <= 0.25f * 0.25f;
+    };
     c.Fill(Union(bowlTop, bowlCup), gold);
     c.Fill(RoundRect(0.33f, 0.5f, 0.39f, 0.82f, 0.03f), kShine);
 }
@@ -182,16 +185,56 @@ void PaintHand(Canvas& c) {
     };
     const Part skin[] = {
         {0.29f, 0.42f, 0.43f, 0.97f, 0.07f},  // the index finger
-        {0.43f, 0.34f, 0.57f, 0.62f, 0.065f}, {0.56f, 0.32f, 0.69f, 0.58f, 0.06f}, {0.68f, 0.3f, 0.8f, 0.54f, 0.06f},
-        {0.26f, 0.1f, 0.8f, 0.5f, 0.13f},   // the palm
-        {0.12f, 0.2f, 0.32f, 0.44f, 0.09f},  // the thumb
+        {0.43f, 0.34f, 0.57f, 0.62f, 0.065f}, {0.56f, 0.32f, 0.69f, 0.58f, 0.06f},
+        {0.68f, 0.3f, 0.8f, 0.54f, 0.06f},    {0.26f, 0.1f, 0.8f, 0.5f, 0.13f},  // the palm
+        {0.12f, 0.2f, 0.32f, 0.44f, 0.09f},                                      // the thumb
     };
     const float line = 0.035f;
     for (const Part& p : skin)
-        c.Fill(RoundRect(p.x0 - line, p.y0 - line, p.x1 + line, p.y1 + line, p.r + line), Color{0.2f, 0.12f, 0.1f, 0.9f});
+        c.Fill(RoundRect(p.x0 - line, p.y0 - line, p.x1 + line, p.y1 + line, p.r + line),
+               Color{0.2f, 0.12f, 0.1f, 0.9f});
     c.Fill(RoundRect(0.26f, 0.0f, 0.8f, 0.14f, 0.03f), Color{0.3f, 0.55f, 0.95f, 1});
     for (const Part& p : skin)
-        c.Fill(RoundRect(p.x0, p.y0, p.x1, p.y1, p.r), Vertical(Color{1, 0.9f, 0.78f, 1}, Color{0.96f, 0.78f, 0.62f, 1}, 1, 0));
+        c.Fill(RoundRect(p.x0, p.y0, p.x1, p.y1, p.r),
+               Vertical(Color{1, 0.9f, 0.78f, 1}, Color{0.96f, 0.78f, 0.62f, 1}, 1, 0));
+}
+
+// A cog wheel in white with a dark hub, for the options.
+void PaintGear(Canvas& c) {
+    const float cx = 0.5f, cy = 0.5f;
+    const Canvas::Inside wheel = [=](float x, float y) {
+        const float dx = x - cx, dy = y - cy, r = std::sqrt(dx * dx + dy * dy);
+        if (r <= 0.3f) return true;
+        if (r > 0.45f) return false;
+        // Eight teeth, each a band a quarter of its step wide.
+        const float a = std::atan2(dy, dx) / 0.7853982f;
+        return std::fabs(a - std::round(a)) < 0.24f;
+    };
+    c.Fill(wheel, Vertical(Color::white(), Color{0.82f, 0.84f, 0.9f, 1}, 0.95f, 0.05f));
+    c.Fill(Circle(cx, cy, 0.13f), Color{0.25f, 0.27f, 0.38f, 1});
+}
+
+// A folded map of three panels with a red pin, for the level map.
+void PaintMap(Canvas& c) {
+    const Color panels[] = {{0.93f, 0.95f, 1, 1}, {0.78f, 0.86f, 0.98f, 1}, {0.93f, 0.95f, 1, 1}};
+    for (int i = 0; i < 3; ++i) {
+        const float x0 = 0.08f + i * 0.28f, x1 = x0 + 0.28f;
+        const float lift = i % 2 ? 0.06f : 0.0f;  // the middle panel folds back
+        c.Fill(Union(Triangle(x0, 0.14f + lift, x1, 0.2f - lift, x1, 0.86f - lift),
+                     Triangle(x0, 0.14f + lift, x1, 0.86f - lift, x0, 0.8f + lift)),
+               panels[i]);
+    }
+    c.Fill(Union(Circle(0.6f, 0.64f, 0.12f), Triangle(0.49f, 0.6f, 0.71f, 0.6f, 0.6f, 0.36f)),
+           Color{0.9f, 0.2f, 0.22f, 1});
+    c.Fill(Circle(0.6f, 0.64f, 0.05f), Color::white());
+}
+
+// A padlock, for a level not yet bought.
+void PaintLock(Canvas& c) {
+    c.Fill(Ring(0.5f, 0.6f, 0.17f, 0.25f), Color{0.78f, 0.8f, 0.86f, 1});
+    c.Fill(RoundRect(0.2f, 0.08f, 0.8f, 0.6f, 0.08f), Vertical(kGoldLight, kGoldDark, 0.6f, 0.08f));
+    c.Fill(Union(Circle(0.5f, 0.38f, 0.07f), RoundRect(0.47f, 0.18f, 0.53f, 0.38f, 0.02f)),
+           Color{0.3f, 0.2f, 0.05f, 1});
 }
 
 // The tile of a shape with its row of track elements.
@@ -240,8 +283,7 @@ int IconPainter::ShapeIndex(const std::string& sprite) const {
 
 bool IconPainter::Knows(const std::string& sprite) const {
     return sprite == "coin" || sprite == "ball" || sprite == "cup" || sprite == "income" || sprite == "hand" ||
-           sprite == "star" ||
-           ShapeIndex(sprite) >= 0;
+           sprite == "star" || sprite == "gear" || sprite == "map" || sprite == "lock" || ShapeIndex(sprite) >= 0;
 }
 
 std::vector<std::uint8_t> IconPainter::Paint(const std::string& sprite, int size) const {
@@ -255,6 +297,12 @@ std::vector<std::uint8_t> IconPainter::Paint(const std::string& sprite, int size
         PaintCup(c);
     else if (sprite == "income")
         PaintIncome(c);
+    else if (sprite == "gear")
+        PaintGear(c);
+    else if (sprite == "map")
+        PaintMap(c);
+    else if (sprite == "lock")
+        PaintLock(c);
     else if (sprite == "hand")
         PaintHand(c);
     else if (sprite == "star")

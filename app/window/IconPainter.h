@@ -9,8 +9,8 @@
 namespace rg {
 
 // The HUD's small pictures, painted in code: the coin, a ball, a cup, the income arrow, a
-// pointing hand, a star and
-// one picture per shape level (its tile in the shape's colours with its row of track
+// pointing hand, a star, a cog (options), a folded map, a padlock and one picture per shape
+// level (its tile in the shape's colours with its row of track
 // elements). Each is a square RGBA image with straight alpha, rows from the top; the image's
 // colour tints it when it is drawn.
 class IconPainter {
@@ -27,7 +27,7 @@ public:
     void SetShapes(std::vector<ShapeLook> shapes) { _shapes = std::move(shapes); }
 
     // Whether a sprite name has a picture ("coin", "ball", "cup", "income", "hand", "star",
-    // "shapeN").
+    // "gear", "map", "lock", "shapeN").
     bool Knows(const std::string& sprite) const;
     // The picture of a sprite at size x size pixels (4 bytes a pixel); empty when it has none.
     std::vector<std::uint8_t> Paint(const std::string& sprite, int size) const;

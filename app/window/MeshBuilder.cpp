@@ -16,8 +16,8 @@ namespace {
 struct Writer {
     MeshData& mesh;
 
-    std::uint32_t Vertex(Vector3 p, Vector3 n) {
-        mesh.vertices.push_back({p, n});
+    std::uint32_t Vertex(Vector3 p, Vector3 n, float shade = 1) {
+        mesh.vertices.push_back({p, n, shade});
         return static_cast<std::uint32_t>(mesh.vertices.size() - 1);
     }
     void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
@@ -108,7 +108,7 @@ Vector3 MeshData::Max() const {
 }
 
 MeshDetail MeshBuilder::FullDetail(const MeshShape& s) {
-    return {Segments(s.segments), 2};
+    return {Segments(s.segments), 2, 48};
 }
 
 MeshDetail MeshBuilder::DetailFor(const MeshShape& s, float pixelsPerUnit) {
@@ -123,6 +123,7 @@ MeshDetail MeshBuilder::DetailFor(const MeshShape& s, float pixelsPerUnit) {
             if (BevelRadius(s.size) * pixelsPerUnit * cornerDepth <= kOutlineTolerance) d.bevelSteps = 1;
             break;
         }
+        case MeshKind::Tray:
         case MeshKind::Cylinder:
         case MeshKind::Sphere:
         case MeshKind::PipeSegment: {
@@ -130,6 +131,11 @@ MeshDetail MeshBuilder::DetailFor(const MeshShape& s, float pixelsPerUnit) {
             int n = SegmentsOnScreen(std::fabs(s.radius) * pixelsPerUnit);
             n = std::max(8, (n + 1) / 2 * 2);
             d.segments = std::min(full.segments, n);
+            if (s.kind == MeshKind::PipeSegment && s.bendAngle != 0) {
+                // Along a bend, the outer side's curve decides.
+                const int along = SegmentsOnScreen((std::fabs(s.bendRadius) + std::fabs(s.radius)) * pixelsPerUnit);
+                d.sweepSegments = std::min(full.sweepSegments, std::max(8, (along + 1) / 2 * 2));
+            }
             break;
         }
         case MeshKind::TriangularPrism:
@@ -155,10 +161,13 @@ MeshData MeshBuilder::Build(const MeshShape& s, MeshDetail detail) {
         case MeshKind::TriangularPrism:
             return TriangularPrism(s.corners, s.size.z);
         case MeshKind::PipeSegment:
-            if (s.bendAngle != 0) return PipeBend(s.radius, s.innerRadius, s.bendRadius, s.bendAngle, n);
+            if (s.bendAngle != 0)
+                return PipeBend(s.radius, s.innerRadius, s.bendRadius, s.bendAngle, n, detail.sweepSegments);
             return Pipe(s.radius, s.innerRadius, s.height, n);
         case MeshKind::Quad:
             return Quad(s.size.x, s.size.y);
+        case MeshKind::Tray:
+            return Tray(s.size, s.radius, s.rim, s.recess, n);
     }
     return {};
 }
@@ -297,12 +306,13 @@ MeshData MeshBuilder::Pipe(float outerRadius, float innerRadius, float length, i
     return mesh;
 }
 
-MeshData MeshBuilder::PipeBend(float outerRadius, float innerRadius, float bendRadius, float bendAngle, int segments) {
+MeshData MeshBuilder::PipeBend(float outerRadius, float innerRadius, float bendRadius, float bendAngle, int segments,
+                               int sweepSegments) {
     MeshData mesh;
     Writer w{mesh};
     int around = Segments(segments);
     float sweep = bendAngle * Mathf::Deg2Rad;
-    int along = std::clamp(static_cast<int>(std::ceil(std::fabs(bendAngle) / 7.5f)), 2, 96);
+    int along = std::clamp(static_cast<int>(std::ceil(std::fabs(bendAngle) / 360 * Segments(sweepSegments))), 2, 96);
     bool hollow = innerRadius > 0 && innerRadius < outerRadius;
     // Ring of the tube's cross-section at a point of the sweep.
     auto ring = [&](float phi, float r, float normalSign) {
@@ -363,6 +373,60 @@ MeshData MeshBuilder::Quad(float width, float height) {
     std::uint32_t c = w.Vertex({hx, hy, 0}, n);
     std::uint32_t d = w.Vertex({-hx, hy, 0}, n);
     w.Quad(a, b, c, d);
+    return mesh;
+}
+
+MeshData MeshBuilder::Tray(Vector3 size, float cornerRadius, float rim, float recess, int segments) {
+    MeshData mesh;
+    Writer w{mesh};
+    const float hx = std::fabs(size.x) / 2, hy = std::fabs(size.y) / 2, t = std::fabs(size.z);
+    const float front = -t / 2, back = t / 2;
+    const float radius = std::clamp(cornerRadius, 0.0f, std::min(hx, hy));
+    rim = std::clamp(rim, 0.0f, std::min(hx, hy) * 0.9f);
+    recess = std::clamp(recess, 0.0f, t * 0.9f);
+    const float bevel = std::min({rim > 0 ? rim * 0.35f : hx, t * 0.3f, std::min(hx, hy) * 0.2f});
+    const int perCorner = std::max(2, Segments(segments) / 4);
+    // One loop of the outline drawn in from the outer edge by inset at depth z; the normal is
+    // outward by out and towards the camera by toward. The first point comes again at the end.
+    auto ring = [&](float inset, float z, float out, float toward, float shade) {
+        const std::uint32_t first = static_cast<std::uint32_t>(mesh.vertices.size());
+        const float ix = std::max(hx - inset, 1e-4f), iy = std::max(hy - inset, 1e-4f);
+        const float r = std::min({std::max(radius - inset, radius * 0.3f), ix, iy});
+        for (int q = 0; q < 4; ++q) {
+            const float cx = (q == 0 || q == 3) ? ix - r : r - ix, cy = q < 2 ? iy - r : r - iy;
+            for (int i = 0; i <= perCorner; ++i) {
+                const float a = (q + static_cast<float>(i) / perCorner) * Mathf::PI / 2;
+                const Vector3 dir{std::cos(a), std::sin(a), 0};
+                const Vector3 n = (dir * out + Vector3{0, 0, -toward}).normalized();
+                w.Vertex({cx + dir.x * r, cy + dir.y * r, z}, n, shade);
+            }
+        }
+        w.Vertex(mesh.vertices[first].position, mesh.vertices[first].normal, shade);
+        return first;
+    };
+    const int count = 4 * (perCorner + 1) + 1;
+    // Neighbouring rings share their vertices, so that the bevels and the rim's top are shaded
+    // round rather than faceted; the floor's edge starts a ring of its own.
+    std::uint32_t prev = ring(0, back, 1, 0, 0.7f);
+    auto next = [&](std::uint32_t r) {
+        w.Band(prev, r, count);
+        prev = r;
+    };
+    next(ring(0, front + bevel, 0.7f, 0.7f, 0.95f));
+    next(ring(bevel, front, 0, 1, 1));
+    float middleShade = 1;
+    if (recess > 0 && rim > 0) {
+        const float wall = std::min(bevel, recess * 0.5f);
+        next(ring(rim, front + wall, -0.7f, 0.7f, 0.85f));
+        next(ring(rim, front + recess, -1, 0, 0.4f));
+        prev = ring(rim, front + recess, 0, 1, 0.45f);
+        middleShade = 0.8f;
+    }
+    // The middle, fanned from its centre: a tile's top, or the floor brightening away from the
+    // foot of its wall.
+    const Vector3 centre{0, 0, mesh.vertices[prev].position.z};
+    const std::uint32_t c = w.Vertex(centre, {0, 0, -1}, middleShade);
+    for (int i = 0; i + 1 < count; ++i) w.Triangle(c, prev + i, prev + i + 1);
     return mesh;
 }
 

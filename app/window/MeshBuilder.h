@@ -8,11 +8,14 @@
 
 namespace rg {
 
-// Triangles of a procedural mesh: interleaved position and normal per vertex.
+// Triangles of a procedural mesh: interleaved position, normal and shade per vertex. The shade
+// darkens the surface's colour where little light reaches (the floor of a recess, the foot of
+// a wall), 1 in the open.
 struct MeshData {
     struct Vertex {
         Vector3 position;
         Vector3 normal;
+        float shade = 1;
     };
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
@@ -24,10 +27,12 @@ struct MeshData {
 };
 
 // How finely a mesh is built: segments around a round shape, steps across a box's rounded
-// edge. A shape's own figures are its finest detail.
+// edge, and segments of a whole turn along a bent pipe. A shape's own figures are its finest
+// detail.
 struct MeshDetail {
     int segments = 24;
     int bevelSteps = 2;
+    int sweepSegments = 48;
 
     bool operator==(const MeshDetail&) const = default;
 };
@@ -55,8 +60,13 @@ public:
     static MeshData Sphere(float radius, int segments);
     static MeshData TriangularPrism(const Vector2 corners[3], float depth);
     static MeshData Pipe(float outerRadius, float innerRadius, float length, int segments);
-    static MeshData PipeBend(float outerRadius, float innerRadius, float bendRadius, float bendAngle, int segments);
+    static MeshData PipeBend(float outerRadius, float innerRadius, float bendRadius, float bendAngle, int segments,
+                             int sweepSegments = 48);
     static MeshData Quad(float width, float height);
+    // A rounded slab whose front faces -z: the outer wall, a bevelled rim, and an inner wall
+    // down to a floor that is darker at its edges; no recess makes a tile with a bevelled top.
+    // Its back is never seen and left open.
+    static MeshData Tray(Vector3 size, float cornerRadius, float rim, float recess, int segments);
 };
 
 }  // namespace rg

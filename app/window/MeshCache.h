@@ -36,6 +36,7 @@ private:
     };
     static Key KeyOf(const MeshShape& shape, MeshDetail detail);
     std::unordered_map<Key, Mesh, KeyHash> _meshes;
+    GLuint _uploadVao = 0;
 };
 
 }  // namespace rg

@@ -4,7 +4,7 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/ComponentList.h"
 
 namespace rg {
 
@@ -30,9 +30,11 @@ in vec2 vCorner;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
+    // A spark: its colour round a white-hot core, adding light to what lies behind it.
     float r = length(vCorner);
-    float a = 1.0 - smoothstep(0.6, 1.0, r);
-    fragColor = vec4(vColor.rgb * (1.0 + 0.5 * (1.0 - r)), vColor.a * a);
+    float a = 1.0 - smoothstep(0.4, 1.0, r);
+    float core = (1.0 - smoothstep(0.0, 0.45, r)) * 0.6;
+    fragColor = vec4(mix(vColor.rgb, vec3(1.0), core), vColor.a * a);
 }
 )";
 }  // namespace
@@ -70,9 +72,8 @@ bool ParticleRenderer::Init(std::string& error) {
 void ParticleRenderer::Draw(const Camera& camera) {
     ++_frame;
     _particles.clear();
-    for (Component* c : Engine::Get().liveComponents()) {
-        auto* ps = dynamic_cast<ParticleSystem*>(c);
-        if (!ps || !ps->isActiveAndEnabled() || !ps->isPlaying()) continue;
+    for (ParticleSystem* ps : ComponentList<ParticleSystem>::Running()) {
+        if (!ps->isPlaying()) continue;
         Track& t = _tracks[ps->GetInstanceID()];
         if (t.playCount != ps->playCount()) t = {ps->playCount(), 0, false, 0};
         t.frame = _frame;
@@ -85,7 +86,7 @@ void ParticleRenderer::Draw(const Camera& camera) {
         float emitEnd = t.ended ? t.emitEnd : std::numeric_limits<float>::max();
         ParticleField::Evaluate(ParticleField::Params::Of(*ps), time, emitEnd, ps->transform()->position(), _particles);
     }
-    std::erase_if(_tracks, [this](const auto& kv) { return kv.second.frame != _frame; });
+    if (!_tracks.empty()) std::erase_if(_tracks, [this](const auto& kv) { return kv.second.frame != _frame; });
     if (_particles.empty()) return;
 
     _upload.resize(_particles.size() * 8);
@@ -123,7 +124,7 @@ void ParticleRenderer::Draw(const Camera& camera) {
     gl::DepthMask(GL_FALSE);
     gl::Disable(GL_CULL_FACE);
     gl::Enable(GL_BLEND);
-    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl::DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(_particles.size()));
     gl::DepthMask(GL_TRUE);
     gl::BindVertexArray(0);

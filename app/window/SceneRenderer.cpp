@@ -6,31 +6,42 @@
 #include "platform/camera/Camera.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/ComponentList.h"
 
 namespace rg {
 
 namespace {
 
-// Per instance: the model matrix, the normal matrix, the colour, the emission (w: unlit) and,
-// for a sphere, the eye in the sphere's own space.
+// Per instance: the model matrix, the normal matrix, the colour, the emission (w: unlit), for a
+// sphere the eye in the sphere's own space, and the gloss.
 const char* kInstanceInputs = R"(
 layout(location = 2) in mat4 iModel;
 layout(location = 6) in mat3 iNormal;
 layout(location = 9) in vec4 iColor;
 layout(location = 10) in vec4 iEmission;
+layout(location = 13) in float iGloss;
 )";
 
 // The light of a point of a surface facing n: one soft directional light, a sky/ground
-// ambient, a highlight and a rim.
+// ambient darkened by the surface's own shade (its hollows), a highlight and a rim; a glossy
+// surface has a sharper highlight and mirrors the sky where it is seen at a slant.
 const char* kShade = R"(
 uniform vec3 uLightDir;   // the way the light travels
 uniform vec3 uLightColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec3 uEye;
-vec4 Shade(vec3 n, vec3 world, vec4 color, vec4 emission) {
-    if (emission.w > 0.5) return vec4(color.rgb + emission.rgb, color.a);
+vec4 Shade(vec3 n, vec3 world, vec4 color, vec4 emission, float gloss, float shade) {
+    if (emission.w > 0.5) {
+        // Unlit surfaces are the backdrop: a glow behind the board that fades towards the
+        // edges, over a faint pattern of diamonds.
+        vec2 d = world.xy - uEye.xy;
+        float glow = 1.0 - smoothstep(0.0, 11.0, length(d * vec2(1.0, 0.8)));
+        vec2 g = abs(fract(vec2(d.x + d.y, d.x - d.y) * 0.35) - 0.5);
+        float diamond = smoothstep(0.02, 0.06, min(g.x, g.y));
+        vec3 c = (color.rgb + emission.rgb) * (0.7 + 0.55 * glow) * (0.94 + 0.06 * diamond);
+        return vec4(c, color.a);
+    }
     vec3 l = -uLightDir;
     float ndl = dot(n, l);
     // Some wrap-around keeps the shaded side soft instead of flat black.
@@ -40,11 +51,17 @@ vec4 Shade(vec3 n, vec3 world, vec4 color, vec4 emission) {
     vec3 h = normalize(l + v);
     // The powers by multiplication: the figures of pow, at a fraction of its cost.
     float x = max(dot(n, h), 0.0);
-    float x2 = x * x, x4 = x2 * x2, x8 = x4 * x4, x16 = x8 * x8;
-    float specular = x16 * x16 * x16 * 0.28 * step(0.0, ndl);
-    float r = 1.0 - max(dot(n, v), 0.0);
-    float rim = r * r * r * 0.10;
-    vec3 c = color.rgb * (ambient + uLightColor * diffuse) + vec3(specular + rim) + emission.rgb;
+    float x2 = x * x, x4 = x2 * x2, x8 = x4 * x4, x16 = x8 * x8, x32 = x16 * x16;
+    float lit = step(0.0, ndl);
+    float specular = (x32 * x16 * (0.28 + 0.6 * gloss) + x32 * x32 * x32 * gloss * 1.6 + x8 * gloss * 0.08) * lit;
+    float ndv = max(dot(n, v), 0.0);
+    float r = 1.0 - ndv;
+    float r2 = r * r;
+    float rim = r2 * r * 0.10;
+    vec3 sky = mix(uGround, uSky * 1.6, smoothstep(-0.3, 0.7, reflect(-v, n).y));
+    vec3 mirrored = sky * gloss * (0.06 + 0.5 * r2 * r2 * r);
+    vec3 c = color.rgb * (ambient * shade + uLightColor * diffuse * (0.35 + 0.65 * shade)) +
+             (vec3(specular + rim) + mirrored) * shade + emission.rgb;
     return vec4(c, color.a);
 }
 )";
@@ -52,17 +69,22 @@ vec4 Shade(vec3 n, vec3 world, vec4 color, vec4 emission) {
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
+layout(location = 12) in float aShade;
 uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec3 vWorld;
+out float vShade;
 flat out vec4 vColor;
 flat out vec4 vEmission;
+flat out float vGloss;
 void main() {
     vec4 w = iModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vNormal = iNormal * aNormal;
+    vShade = aShade;
     vColor = iColor;
     vEmission = iEmission;
+    vGloss = iGloss;
     gl_Position = uViewProj * w;
 }
 )";
@@ -70,13 +92,15 @@ void main() {
 const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec3 vWorld;
+in float vShade;
 flat in vec4 vColor;
 flat in vec4 vEmission;
+flat in float vGloss;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    fragColor = Shade(n, vWorld, vColor, vEmission);
+    fragColor = Shade(n, vWorld, vColor, vEmission, vGloss, vShade);
 }
 )";
 
@@ -94,6 +118,7 @@ flat out vec3 vEyeLocal;
 flat out mat3 vNormalMatrix;
 flat out vec4 vColor;
 flat out vec4 vEmission;
+flat out float vGloss;
 void main() {
     vec4 w = iModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
@@ -102,6 +127,7 @@ void main() {
     vNormalMatrix = iNormal;
     vColor = iColor;
     vEmission = iEmission;
+    vGloss = iGloss;
     gl_Position = uViewProj * w;
 }
 )";
@@ -113,6 +139,7 @@ flat in vec3 vEyeLocal;
 flat in mat3 vNormalMatrix;
 flat in vec4 vColor;
 flat in vec4 vEmission;
+flat in float vGloss;
 uniform mat4 uViewProj;
 uniform int uFar;  // 1: the far side of the surface, seen through its near side
 out vec4 fragColor;
@@ -130,7 +157,38 @@ void main() {
     gl_FragDepth = clip.z / clip.w * 0.5 + 0.5;
     vec3 n = normalize(vNormalMatrix * local);
     if (uFar == 1) n = -n;
-    fragColor = Shade(n, world, vColor, vEmission);
+    fragColor = Shade(n, world, vColor, vEmission, vGloss, 1.0);
+}
+)";
+
+// A soft shadow on the surfaces behind a body: a rounded rectangle (a disc when its rounding
+// is half its size) fading out over its softness, drawn on a quad from -1 to 1 that the
+// instance's model matrix places. The emission carries the half size, the rounding and the
+// softness, the colour's alpha the darkness.
+const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uViewProj;
+out vec2 vOffset;
+flat out vec4 vShape;
+flat out float vStrength;
+void main() {
+    vOffset = aPos.xy * (iEmission.xy + iEmission.w);
+    vShape = iEmission;
+    vStrength = iColor.a;
+    gl_Position = uViewProj * (iModel * vec4(aPos, 1.0));
+}
+)";
+
+const char* kShadowFragment = R"(#version 330 core
+in vec2 vOffset;
+flat in vec4 vShape;
+flat in float vStrength;
+out vec4 fragColor;
+void main() {
+    vec2 q = abs(vOffset) - (vShape.xy - vShape.z);
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+    float a = 1.0 - smoothstep(-vShape.w, vShape.w, d);
+    fragColor = vec4(0.01, 0.01, 0.04, vStrength * a * a);
 }
 )";
 
@@ -138,7 +196,7 @@ const char* kBackgroundVertex = R"(#version 330 core
 out vec2 vUV;
 void main() {
     // One triangle that covers the screen.
-    vec2 p = vec2((gl_VertexID & 1) * 4.0 - 1.0, (gl_VertexID & 2) * 2.0 - 1.0);
+    vec2 p = vec2(float(gl_VertexID & 1) * 4.0 - 1.0, float(gl_VertexID & 2) * 2.0 - 1.0);
     vUV = p * 0.5 + 0.5;
     gl_Position = vec4(p, 1.0, 1.0);
 }
@@ -170,6 +228,43 @@ void NormalMatrix(const Matrix4x4& model, float out[9]) {
         for (int r = 0; r < 3; ++r) out[c * 3 + r] = inv.at(c, r);
 }
 
+// The way the light travels: from the upper left, in front of the board.
+const Vector3 kLight = Vector3{0.35f, -0.6f, 0.72f}.normalized();
+
+// The soft shadow of a renderer whose material casts one, on the surfaces behind it: its
+// outline across the board plane (a disc for a sphere, a rounded box for a box or a tray),
+// moved along the light by its distance and softened the further it falls. False for a kind
+// that casts none.
+bool ShadowOf(const MeshRenderer& r, const Matrix4x4& model, float& halfX, float& halfY, float& rounding,
+              Matrix4x4& placed, float& softness) {
+    const MeshShape& m = r.mesh;
+    const float distance = r.material.shadow;
+    switch (m.kind) {
+        case MeshKind::Sphere: {
+            const float scale = std::max(
+                {model.GetColumn3(0).magnitude(), model.GetColumn3(1).magnitude(), model.GetColumn3(2).magnitude()});
+            halfX = halfY = rounding = m.radius * scale;
+            break;
+        }
+        case MeshKind::Box:
+        case MeshKind::Tray: {
+            // The box around the turned body, across the board.
+            const Vector3 h = m.size * 0.5f;
+            halfX = std::fabs(model.at(0, 0)) * h.x + std::fabs(model.at(0, 1)) * h.y + std::fabs(model.at(0, 2)) * h.z;
+            halfY = std::fabs(model.at(1, 0)) * h.x + std::fabs(model.at(1, 1)) * h.y + std::fabs(model.at(1, 2)) * h.z;
+            rounding = std::min(halfX, halfY) * 0.3f;
+            break;
+        }
+        default:
+            return false;
+    }
+    softness = 0.02f + 0.4f * distance;
+    const Vector3 at = model.MultiplyPoint3x4(Vector3::zero());
+    const Vector3 centre{at.x + kLight.x / kLight.z * distance, at.y + kLight.y / kLight.z * distance, at.z + distance};
+    placed = Matrix4x4::TRS(centre, Quaternion::identity(), {halfX + softness, halfY + softness, 1});
+    return true;
+}
+
 float Determinant3(const Matrix4x4& m) {
     return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
            m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
@@ -193,13 +288,16 @@ bool SceneRenderer::Init(std::string& error) {
     if (!_mesh.Build("Mesh", vertex(kMeshVertex).c_str(), fragment(kMeshFragment).c_str(), error)) return false;
     if (!_sphere.Build("Sphere", vertex(kSphereVertex).c_str(), fragment(kSphereFragment).c_str(), error)) return false;
     if (!_background.Build("Background", kBackgroundVertex, kBackgroundFragment, error)) return false;
+    if (!_shadow.Build("Shadow", (version + kInstanceInputs + kShadowVertex).c_str(), kShadowFragment, error))
+        return false;
     gl::GenVertexArrays(1, &_emptyVao);
     gl::GenVertexArrays(1, &_vao);
     gl::GenBuffers(1, &_instanceBuffer);
     gl::BindVertexArray(_vao);
     gl::EnableVertexAttribArray(0);
     gl::EnableVertexAttribArray(1);
-    for (GLuint a = 2; a <= 11; ++a) {
+    gl::EnableVertexAttribArray(12);
+    for (GLuint a : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13}) {
         gl::EnableVertexAttribArray(a);
         gl::VertexAttribDivisor(a, 1);
     }
@@ -207,7 +305,7 @@ bool SceneRenderer::Init(std::string& error) {
     return true;
 }
 
-void SceneRenderer::DrawBackground(Color base, int width, int height) {
+void SceneRenderer::DrawBackground(Color base) {
     // At the far end of the depth range: it passes only where the depth is still clear.
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
@@ -218,7 +316,7 @@ void SceneRenderer::DrawBackground(Color base, int width, int height) {
     auto lift = [](float v, float k, float add) { return std::min(1.0f, v * k + add); };
     _background.Set("uTop", lift(base.r, 1.25f, 0.06f), lift(base.g, 1.25f, 0.06f), lift(base.b, 1.2f, 0.07f));
     _background.Set("uBottom", base.r * 0.45f, base.g * 0.45f, base.b * 0.55f);
-    _background.Set("uSize", static_cast<float>(width), static_cast<float>(height));
+    _background.Set("uSize", static_cast<float>(_drawableW), static_cast<float>(_drawableH));
     gl::BindVertexArray(_emptyVao);
     gl::DrawArrays(GL_TRIANGLES, 0, 3);
     gl::DepthMask(GL_TRUE);
@@ -227,7 +325,7 @@ void SceneRenderer::DrawBackground(Color base, int width, int height) {
 
 void SceneRenderer::DrawBatch(const Batch& b) {
     const MeshCache::Mesh& mesh = *b.mesh;
-    if (GlProgram* wanted = b.sphere ? &_sphere : &_mesh; wanted != _using) {
+    if (GlProgram* wanted = b.shadow ? &_shadow : b.sphere ? &_sphere : &_mesh; wanted != _using) {
         wanted->Use();
         _using = wanted;
     }
@@ -236,6 +334,8 @@ void SceneRenderer::DrawBatch(const Batch& b) {
     gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshData::Vertex), nullptr);
     gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshData::Vertex),
                             reinterpret_cast<const void*>(offsetof(MeshData::Vertex, normal)));
+    gl::VertexAttribPointer(12, 1, GL_FLOAT, GL_FALSE, sizeof(MeshData::Vertex),
+                            reinterpret_cast<const void*>(offsetof(MeshData::Vertex, shade)));
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ebo);
     gl::BindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     auto at = [&](std::size_t offset) { return reinterpret_cast<const void*>(b.first * sizeof(Instance) + offset); };
@@ -248,6 +348,7 @@ void SceneRenderer::DrawBatch(const Batch& b) {
     gl::VertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, color)));
     gl::VertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, emission)));
     gl::VertexAttribPointer(11, 3, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, eyeLocal)));
+    gl::VertexAttribPointer(13, 1, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, gloss)));
     // Our meshes wind counter-clockwise in the left-handed world, which the view's mirror turns
     // clockwise on the screen; a mirroring scale turns it back.
     gl::FrontFace(b.mirrored ? GL_CCW : GL_CW);
@@ -268,7 +369,7 @@ void SceneRenderer::DrawBatch(const Batch& b) {
         gl::CullFace(GL_BACK);
         return;
     }
-    if (mesh.doubleSided) {
+    if (mesh.doubleSided || b.shadow) {
         gl::Disable(GL_CULL_FACE);
         draw();
         gl::Enable(GL_CULL_FACE);
@@ -286,6 +387,7 @@ void SceneRenderer::DrawBatch(const Batch& b) {
 bool SceneRenderer::Collect(const Camera& camera) {
     _opaque.clear();
     _transparent.clear();
+    _shadows.clear();
     Vector3 eye = camera.transform()->position();
     Vector3 forward = camera.transform()->rotation() * Vector3::forward();
     // Screen pixels per world unit at depth 1 (perspective) or anywhere (orthographic).
@@ -293,9 +395,8 @@ bool SceneRenderer::Collect(const Camera& camera) {
     const float pixelsPerUnit = camera.orthographic
                                     ? screenHeight / (2 * std::max(camera.orthographicSize, 1e-6f))
                                     : screenHeight / (2 * std::tan(camera.fieldOfView() * Mathf::Deg2Rad / 2));
-    for (Component* c : Engine::Get().liveComponents()) {
-        auto* r = dynamic_cast<MeshRenderer*>(c);
-        if (!r || !r->isVisible() || r->material.color.a <= 0.002f) continue;
+    for (MeshRenderer* r : ComponentList<MeshRenderer>::Running()) {
+        if (r->material.color.a <= 0.002f) continue;
         const Matrix4x4& model = r->transform()->localToWorldMatrix();
         float depth = Vector3::Dot(r->transform()->position() - eye, forward);
         float scale = std::max(
@@ -332,7 +433,20 @@ bool SceneRenderer::Collect(const Camera& camera) {
         in.emission[1] = e.g;
         in.emission[2] = e.b;
         in.emission[3] = m.unlit ? 1.0f : 0.0f;
+        in.gloss = m.gloss;
         (m.color.a < 0.999f ? _transparent : _opaque).push_back(item);
+        Instance shadow{};
+        float halfX, halfY, rounding, softness;
+        Matrix4x4 placed;
+        if (m.shadow > 0 && m.color.a >= 0.999f && ShadowOf(*r, model, halfX, halfY, rounding, placed, softness)) {
+            std::copy(std::begin(placed.m), std::end(placed.m), shadow.model);
+            shadow.color[3] = 0.5f;
+            shadow.emission[0] = halfX;
+            shadow.emission[1] = halfY;
+            shadow.emission[2] = rounding;
+            shadow.emission[3] = softness;
+            _shadows.push_back(shadow);
+        }
     }
     _drawn = static_cast<int>(_opaque.size() + _transparent.size());
     _drawCalls = 0;
@@ -348,7 +462,7 @@ bool SceneRenderer::Collect(const Camera& camera) {
     std::vector<bool> taken(_opaque.size(), false);
     for (std::size_t i = 0; i < _opaque.size(); ++i) {
         if (taken[i]) continue;
-        Batch b{_opaque[i].mesh, _opaque[i].sphere, _opaque[i].mirrored, false, _instances.size(), 0};
+        Batch b{_opaque[i].mesh, _opaque[i].sphere, _opaque[i].mirrored, false, _instances.size(), 0, false};
         for (std::size_t j = i; j < _opaque.size(); ++j) {
             if (taken[j] || _opaque[j].mesh != b.mesh || _opaque[j].sphere != b.sphere ||
                 _opaque[j].mirrored != b.mirrored)
@@ -363,8 +477,13 @@ bool SceneRenderer::Collect(const Camera& camera) {
     // shaded: they come after the meshes they might hide.
     std::stable_partition(_batches.begin(), _batches.end(), [](const Batch& b) { return !b.sphere; });
     _opaqueBatches = _batches.size();
+    if (!_shadows.empty()) {
+        const MeshCache::Mesh& quad = _cache.Get(MeshShape::Quad(2, 2), {});
+        _batches.push_back({&quad, false, false, false, _instances.size(), _shadows.size(), true});
+        _instances.insert(_instances.end(), _shadows.begin(), _shadows.end());
+    }
     for (const Item& it : _transparent) {
-        _batches.push_back({it.mesh, it.sphere, it.mirrored, true, _instances.size(), 1});
+        _batches.push_back({it.mesh, it.sphere, it.mirrored, true, _instances.size(), 1, false});
         _instances.push_back(it.instance);
     }
     if (_instances.empty()) return false;
@@ -380,20 +499,29 @@ bool SceneRenderer::Collect(const Camera& camera) {
     return true;
 }
 
-void SceneRenderer::Draw(const Camera* camera, Color background, int width, int height) {
+void SceneRenderer::Draw(const Camera* camera, Color background, PlayfieldColumn::Area playfield, int drawableWidth,
+                         int drawableHeight) {
     _drawn = _drawCalls = 0;
+    _drawableW = drawableWidth;
+    _drawableH = drawableHeight;
+    gl::Viewport(0, 0, drawableWidth, drawableHeight);
     if (!camera || !Collect(*camera)) {
-        DrawBackground(background, width, height);
+        DrawBackground(background);
         return;
     }
     Vector3 eye = camera->transform()->position();
-    Matrix4x4 viewProj = camera->projectionMatrix() * camera->worldToCameraMatrix();
-    Vector3 light = Vector3{0.35f, -0.6f, 0.72f}.normalized();
+    // The camera is fitted to the playfield; a wider drawable sees more of the world to its
+    // sides at the same scale (the column is centred, so only the x scale changes).
+    Matrix4x4 projection = camera->projectionMatrix();
+    projection.at(0, 0) *= static_cast<float>(playfield.width) / static_cast<float>(std::max(drawableWidth, 1));
+    Matrix4x4 viewProj = projection * camera->worldToCameraMatrix();
+    _shadow.Use();
+    _shadow.Set("uViewProj", viewProj);
     for (GlProgram* p : {&_sphere, &_mesh}) {
         p->Use();
         p->Set("uViewProj", viewProj);
-        p->Set("uLightDir", light.x, light.y, light.z);
-        p->Set("uLightColor", 0.78f, 0.76f, 0.72f);
+        p->Set("uLightDir", kLight.x, kLight.y, kLight.z);
+        p->Set("uLightColor", 0.74f, 0.72f, 0.68f);
         p->Set("uSky", 0.42f, 0.45f, 0.52f);
         p->Set("uGround", 0.22f, 0.2f, 0.24f);
         p->Set("uEye", eye.x, eye.y, eye.z);
@@ -411,8 +539,9 @@ void SceneRenderer::Draw(const Camera* camera, Color background, int width, int 
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
     for (std::size_t i = 0; i < _opaqueBatches; ++i) DrawBatch(_batches[i]);
-    DrawBackground(background, width, height);
+    DrawBackground(background);
     if (_opaqueBatches < _batches.size()) {
+        // The shadows first, over the opaque surfaces they fall on, then the see-through bodies.
         meshState();
         gl::Enable(GL_BLEND);
         gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -6,7 +6,7 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/math/Mathf.h"
-#include "platform/scene/SceneQuery.h"
+#include "platform/scene/ComponentList.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -17,74 +17,92 @@ namespace rg {
 
 namespace {
 
+// Written for GL 3.3 core and GLSL ES 3.00 alike: only the version line differs.
 const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aLocal;
+layout(location = 2) in vec4 aShape;        // half width, half height, corner radius, softness
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aBorderColor;
+layout(location = 5) in vec4 aParams;       // mode, border width, sheen, hollow
+layout(location = 6) in vec4 aFill;         // method, amount, origin
+layout(location = 7) in vec2 aUV;           // atlas pixels
 uniform mat4 uMatrix;
-uniform vec4 uQuad;    // the drawn quad: x, y, width, height in root units
-uniform vec4 uShape;   // the rectangle: centre x, y and half size
-uniform vec3 uRotate;  // pivot x, y and angle in radians
 out vec2 vLocal;
+out vec4 vShape;
+out vec4 vColor;
+out vec4 vBorderColor;
+out vec4 vParams;
+out vec4 vFill;
 out vec2 vUV;
 void main() {
-    vec2 p = uQuad.xy + aCorner * uQuad.zw;
-    vLocal = p - uShape.xy;
-    vUV = vec2(aCorner.x, 1.0 - aCorner.y);
-    vec2 d = p - uRotate.xy;
-    float c = cos(uRotate.z), s = sin(uRotate.z);
-    p = uRotate.xy + vec2(c * d.x - s * d.y, s * d.x + c * d.y);
-    gl_Position = uMatrix * vec4(p, 0.0, 1.0);
+    vLocal = aLocal;
+    vShape = aShape;
+    vColor = aColor;
+    vBorderColor = aBorderColor;
+    vParams = aParams;
+    vFill = aFill;
+    vUV = aUV;
+    gl_Position = uMatrix * vec4(aPos, 1.0);
 }
 )";
 
 const char* kFragment = R"(#version 330 core
+precision highp float;
 in vec2 vLocal;
+in vec4 vShape;
+in vec4 vColor;
+in vec4 vBorderColor;
+in vec4 vParams;
+in vec4 vFill;
 in vec2 vUV;
-uniform vec4 uShape;
-uniform float uRadius;
-uniform vec4 uColor;
-uniform int uMode;       // 0 rounded rectangle, 1 text coverage, 2 blurred shadow, 3 picture
-uniform float uSoft;
-uniform vec3 uFill;      // method (0 none, 1 horizontal, 2 vertical, 3 radial), amount, origin
-uniform float uSheen;
-uniform float uBorder;
-uniform vec4 uBorderColor;
-uniform float uHollow;   // 1: only the border is drawn
-uniform sampler2D uTex;
+uniform sampler2D uText;     // glyph coverage
+uniform sampler2D uPicture;  // painted pictures
 out vec4 fragColor;
 float roundRect(vec2 p, vec2 b, float r) {
     vec2 q = abs(p) - b + vec2(r);
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
 void main() {
-    if (uMode == 1) {
-        fragColor = vec4(uColor.rgb, uColor.a * texture(uTex, vUV).r);
+    float mode = vParams.x;
+    if (mode > 0.5 && mode < 1.5) {
+        float coverage = texture(uText, vUV / vec2(textureSize(uText, 0))).r;
+        fragColor = vec4(vColor.rgb, vColor.a * coverage);
         return;
     }
-    if (uMode == 3) {
-        fragColor = texture(uTex, vUV) * uColor;
+    if (mode > 2.5) {
+        fragColor = texture(uPicture, vUV / vec2(textureSize(uPicture, 0))) * vColor;
         return;
     }
-    float d = roundRect(vLocal, uShape.zw, uRadius);
+    vec2 halfSize = vShape.xy;
+    float d = roundRect(vLocal, halfSize, vShape.z);
     float aa = max(fwidth(d), 1e-5);
-    float alpha = uMode == 2 ? 1.0 - smoothstep(-uSoft, uSoft, d) : clamp(0.5 - d / aa, 0.0, 1.0);
-    vec2 uv = vLocal / max(uShape.zw, vec2(1e-5)) * 0.5 + 0.5;
-    if (uFill.x > 0.5) {
+    float alpha = mode > 1.5 ? 1.0 - smoothstep(-vShape.w, vShape.w, d) : clamp(0.5 - d / aa, 0.0, 1.0);
+    vec2 uv = vLocal / max(halfSize, vec2(1e-5)) * 0.5 + 0.5;
+    if (vFill.x > 0.5) {
         float t;
-        if (uFill.x < 1.5) t = uFill.z > 0.5 ? 1.0 - uv.x : uv.x;
-        else if (uFill.x < 2.5) t = uFill.z > 0.5 ? 1.0 - uv.y : uv.y;
-        else t = fract(atan(vLocal.x, vLocal.y) / 6.2831853 + 1.0 - uFill.z * 0.25);
+        if (vFill.x < 1.5) t = vFill.z > 0.5 ? 1.0 - uv.x : uv.x;
+        else if (vFill.x < 2.5) t = vFill.z > 0.5 ? 1.0 - uv.y : uv.y;
+        else t = fract(atan(vLocal.x, vLocal.y) / 6.2831853 + 1.0 - vFill.z * 0.25);
         float w = clamp(fwidth(t), 1e-5, 0.02);
-        alpha *= clamp((uFill.y - t) / w + 0.5, 0.0, 1.0);
+        alpha *= clamp((vFill.y - t) / w + 0.5, 0.0, 1.0);
     }
-    vec4 c = uColor;
-    c.rgb *= 1.0 + uSheen * (uv.y - 0.5) * 2.0;
-    if (uBorder > 0.0) {
-        float inside = clamp(0.5 - (d + uBorder) / aa, 0.0, 1.0);
-        c = mix(vec4(uBorderColor.rgb, uBorderColor.a * uColor.a), vec4(c.rgb, c.a * (1.0 - uHollow)), inside);
+    vec4 c = vColor;
+    c.rgb *= 1.0 + vParams.z * (uv.y - 0.5) * 2.0;
+    float border = vParams.y;
+    if (border > 0.0) {
+        float inside = clamp(0.5 - (d + border) / aa, 0.0, 1.0);
+        c = mix(vec4(vBorderColor.rgb, vBorderColor.a * vColor.a), vec4(c.rgb, c.a * (1.0 - vParams.w)), inside);
     }
     fragColor = vec4(c.rgb, c.a * alpha);
 }
 )";
+
+// The smallest height in pixels at which a world label is shown.
+constexpr float kMinLabelPixels = 17;
+
+// Quads per draw call at most (16-bit indices).
+constexpr std::size_t kMaxQuads = 65536 / 4;
 
 bool Has(const std::string& lowered, std::initializer_list<const char*> words) {
     for (const char* w : words)
@@ -99,6 +117,14 @@ Matrix4x4 Ortho(float width, float height) {
     m.at(0, 3) = -1;
     m.at(1, 3) = -1;
     return m;
+}
+
+// A colour into four floats of a vertex.
+void Put(float* out, Color c) {
+    out[0] = c.r;
+    out[1] = c.g;
+    out[2] = c.b;
+    out[3] = c.a;
 }
 
 // Greys a colour out: most of its saturation goes.
@@ -139,61 +165,166 @@ UiRenderer::SpriteStyle UiRenderer::StyleOf(const std::string& sprite) {
 }
 
 UiRenderer::~UiRenderer() {
-    if (gl::DeleteTextures)
-        for (auto& [key, texture] : _pictures) gl::DeleteTextures(1, &texture);
-    if (_vbo && gl::DeleteBuffers) gl::DeleteBuffers(1, &_vbo);
+    if (gl::DeleteTextures) {
+        if (_textTexture) gl::DeleteTextures(1, &_textTexture);
+        if (_pictureTexture) gl::DeleteTextures(1, &_pictureTexture);
+    }
+    if (gl::DeleteBuffers) {
+        if (_vbo) gl::DeleteBuffers(1, &_vbo);
+        if (_ebo) gl::DeleteBuffers(1, &_ebo);
+    }
     if (_vao && gl::DeleteVertexArrays) gl::DeleteVertexArrays(1, &_vao);
 }
 
-bool UiRenderer::Init(TextCache* texts, std::string& error) {
+bool UiRenderer::Init(TextAtlas* texts, std::string& error) {
     _texts = texts;
     if (!_program.Build("UI", kVertex, kFragment, error)) return false;
     _uMatrix = _program.Uniform("uMatrix");
-    _uQuad = _program.Uniform("uQuad");
-    _uShape = _program.Uniform("uShape");
-    _uRadius = _program.Uniform("uRadius");
-    _uColor = _program.Uniform("uColor");
-    _uMode = _program.Uniform("uMode");
-    _uSoft = _program.Uniform("uSoft");
-    _uFill = _program.Uniform("uFill");
-    _uSheen = _program.Uniform("uSheen");
-    _uBorder = _program.Uniform("uBorder");
-    _uBorderColor = _program.Uniform("uBorderColor");
-    _uHollow = _program.Uniform("uHollow");
-    _uRotate = _program.Uniform("uRotate");
-    _uTex = _program.Uniform("uTex");
-    const float corners[] = {0, 0, 1, 0, 0, 1, 1, 1};
+    _program.Use();
+    _program.Set("uText", 0);
+    _program.Set("uPicture", 1);
     gl::GenVertexArrays(1, &_vao);
     gl::BindVertexArray(_vao);
     gl::GenBuffers(1, &_vbo);
     gl::BindBuffer(GL_ARRAY_BUFFER, _vbo);
-    gl::BufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-    gl::EnableVertexAttribArray(0);
-    gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    // The corners of every quad, once for the largest batch.
+    std::vector<std::uint16_t> indices;
+    indices.reserve(kMaxQuads * 6);
+    for (std::size_t q = 0; q < kMaxQuads; ++q) {
+        const auto b = static_cast<std::uint16_t>(q * 4);
+        for (std::uint16_t k : {0, 1, 2, 2, 1, 3}) indices.push_back(static_cast<std::uint16_t>(b + k));
+    }
+    gl::GenBuffers(1, &_ebo);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ebo);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
+                   indices.data(), GL_STATIC_DRAW);
+    struct Attribute {
+        GLint size;
+        std::size_t offset;
+    };
+    const Attribute attributes[] = {{3, offsetof(Vertex, pos)},         {2, offsetof(Vertex, local)},
+                                    {4, offsetof(Vertex, shape)},       {4, offsetof(Vertex, color)},
+                                    {4, offsetof(Vertex, borderColor)}, {4, offsetof(Vertex, params)},
+                                    {4, offsetof(Vertex, fill)},        {2, offsetof(Vertex, uv)}};
+    for (GLuint i = 0; i < 8; ++i) {
+        gl::EnableVertexAttribArray(i);
+        gl::VertexAttribPointer(i, attributes[i].size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                reinterpret_cast<const void*>(attributes[i].offset));
+    }
     gl::BindVertexArray(0);
+    for (GLuint* texture : {&_textTexture, &_pictureTexture}) {
+        gl::GenTextures(1, texture);
+        gl::BindTexture(GL_TEXTURE_2D, *texture);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
     return true;
 }
 
 void UiRenderer::SetMatrix(const Matrix4x4& m) {
+    Flush();
+    _program.Use();
     gl::UniformMatrix4fv(_uMatrix, 1, GL_FALSE, m.m);
 }
 
 void UiRenderer::BeginScreen(int width, int height) {
+    Flush();
     _program.Use();
-    gl::BindVertexArray(_vao);
     gl::Disable(GL_DEPTH_TEST);
     gl::Disable(GL_CULL_FACE);
     gl::DepthMask(GL_FALSE);
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     SetMatrix(Ortho(static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1))));
-    gl::Uniform1i(_uTex, 0);
     _pixelsPerUnit = 1;
 }
 
-void UiRenderer::DrawQuad(Rect q) {
-    gl::Uniform4f(_uQuad, q.x, q.y, q.width, q.height);
-    gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+void UiRenderer::Upload(ImageAtlas& atlas, GLuint texture) {
+    if (!atlas.dirty()) return;
+    const bool grey = atlas.channels() == 1;
+    const GLenum format = grey ? GL_RED : GL_RGBA;
+    gl::BindTexture(GL_TEXTURE_2D, texture);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const int side = atlas.side();
+    if (atlas.resized()) {
+        gl::TexImage2D(GL_TEXTURE_2D, 0, grey ? GL_R8 : GL_RGBA8, side, side, 0, format, GL_UNSIGNED_BYTE,
+                       atlas.pixels().data());
+    } else {
+        const int top = atlas.dirtyTop(), rows = atlas.dirtyBottom() - top;
+        gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, top, side, rows, format, GL_UNSIGNED_BYTE,
+                          atlas.pixels().data() + static_cast<std::size_t>(top) * side * atlas.channels());
+    }
+    atlas.MarkUploaded();
+}
+
+void UiRenderer::Flush() {
+    if (_vertices.empty()) return;
+    _program.Use();
+    gl::ActiveTexture(GL_TEXTURE1);
+    Upload(_pictureAtlas, _pictureTexture);
+    gl::BindTexture(GL_TEXTURE_2D, _pictureTexture);
+    gl::ActiveTexture(GL_TEXTURE0);
+    if (_texts) Upload(_texts->image(), _textTexture);
+    gl::BindTexture(GL_TEXTURE_2D, _textTexture);
+    gl::BindVertexArray(_vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, _vbo);
+    const std::size_t bytes = _vertices.size() * sizeof(Vertex);
+    if (bytes > _bufferCapacity) {
+        _bufferCapacity = std::max(bytes, _bufferCapacity * 2);
+        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_bufferCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _vertices.data());
+    gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(_vertices.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+    ++_drawCalls;
+    _vertices.clear();
+}
+
+void UiRenderer::AddQuad(Rect q, const QuadLook& l) {
+    if (_vertices.size() / 4 >= kMaxQuads) Flush();
+    const float cs = std::cos(l.angle), sn = std::sin(l.angle);
+    const float xs[2] = {q.x, q.xMax()}, ys[2] = {q.y, q.yMax()};
+    const float us[2] = {l.u0, l.u1}, vs[2] = {l.v1, l.v0};  // the atlas's rows run top down
+    for (int corner = 0; corner < 4; ++corner) {
+        const int ix = corner & 1, iy = corner >> 1;
+        Vertex v;
+        float x = xs[ix], y = ys[iy];
+        v.local[0] = x - l.centreX;
+        v.local[1] = y - l.centreY;
+        if (l.angle != 0) {
+            const float dx = x - l.pivotX, dy = y - l.pivotY;
+            x = l.pivotX + cs * dx - sn * dy;
+            y = l.pivotY + sn * dx + cs * dy;
+        }
+        if (_placement) {
+            const Vector3 p = _placement->MultiplyPoint3x4({x, y, 0});
+            v.pos[0] = p.x;
+            v.pos[1] = p.y;
+            v.pos[2] = p.z;
+        } else {
+            v.pos[0] = x;
+            v.pos[1] = y;
+            v.pos[2] = 0;
+        }
+        v.shape[0] = l.halfW;
+        v.shape[1] = l.halfH;
+        v.shape[2] = l.radius;
+        v.shape[3] = l.soft;
+        Put(v.color, l.color);
+        Put(v.borderColor, l.borderColor);
+        v.params[0] = l.mode;
+        v.params[1] = l.borderWidth;
+        v.params[2] = l.sheen;
+        v.params[3] = l.hollow;
+        v.fill[0] = l.fillMethod;
+        v.fill[1] = l.fillAmount;
+        v.fill[2] = l.fillOrigin;
+        v.fill[3] = 0;
+        v.uv[0] = us[ix];
+        v.uv[1] = vs[iy];
+        _vertices.push_back(v);
+    }
 }
 
 void UiRenderer::DrawBox(const Box& b) {
@@ -203,52 +334,55 @@ void UiRenderer::DrawBox(const Box& b) {
     if (r.width < 0) r = {r.x + r.width, r.y, -r.width, r.height};
     if (r.height < 0) r = {r.x, r.y + r.height, r.width, -r.height};
     float margin = 2 / _pixelsPerUnit;
-    float radius = std::clamp(b.radius, 0.0f, std::min(r.width, r.height) / 2);
-    gl::Uniform1i(_uMode, 0);
-    gl::Uniform4f(_uShape, r.x + r.width / 2, r.y + r.height / 2, r.width / 2, r.height / 2);
-    gl::Uniform1f(_uRadius, radius);
-    gl::Uniform4f(_uColor, b.color.r, b.color.g, b.color.b, b.color.a);
-    bool filled = b.fillMethod != 0 && b.fillAmount < 0.9999f;
-    gl::Uniform3f(_uFill, filled ? static_cast<float>(b.fillMethod) : 0.0f, b.fillAmount,
-                  static_cast<float>(b.fillOrigin));
-    gl::Uniform1f(_uSheen, b.sheen);
-    gl::Uniform1f(_uBorder, b.borderWidth);
-    gl::Uniform4f(_uBorderColor, b.borderColor.r, b.borderColor.g, b.borderColor.b, b.borderColor.a);
-    gl::Uniform1f(_uHollow, b.hollow && b.borderWidth > 0 ? 1.0f : 0.0f);
-    gl::Uniform3f(_uRotate, b.pivotX, b.pivotY, b.angle * Mathf::Deg2Rad);
-    DrawQuad({r.x - margin, r.y - margin, r.width + 2 * margin, r.height + 2 * margin});
+    QuadLook l;
+    l.centreX = r.x + r.width / 2;
+    l.centreY = r.y + r.height / 2;
+    l.halfW = r.width / 2;
+    l.halfH = r.height / 2;
+    l.radius = std::clamp(b.radius, 0.0f, std::min(r.width, r.height) / 2);
+    l.color = b.color;
+    const bool filled = b.fillMethod != 0 && b.fillAmount < 0.9999f;
+    l.fillMethod = filled ? static_cast<float>(b.fillMethod) : 0.0f;
+    l.fillAmount = b.fillAmount;
+    l.fillOrigin = static_cast<float>(b.fillOrigin);
+    l.sheen = b.sheen;
+    l.borderWidth = b.borderWidth;
+    l.borderColor = b.borderColor;
+    l.hollow = b.hollow && b.borderWidth > 0 ? 1.0f : 0.0f;
+    l.angle = b.angle * Mathf::Deg2Rad;
+    l.pivotX = b.pivotX;
+    l.pivotY = b.pivotY;
+    AddQuad({r.x - margin, r.y - margin, r.width + 2 * margin, r.height + 2 * margin}, l);
 }
 
 void UiRenderer::DrawShadow(Rect r, float radius, float blur, Color color, Rect hidden) {
     if (color.a <= 0.002f || r.width <= 0 || r.height <= 0) return;
-    gl::Uniform1i(_uMode, 2);
-    gl::Uniform4f(_uShape, r.x + r.width / 2, r.y + r.height / 2, r.width / 2, r.height / 2);
-    gl::Uniform1f(_uRadius, std::clamp(radius, 0.0f, std::min(r.width, r.height) / 2));
-    gl::Uniform1f(_uSoft, std::max(blur, 1e-3f));
-    gl::Uniform4f(_uColor, color.r, color.g, color.b, color.a);
-    gl::Uniform3f(_uFill, 0, 1, 0);
-    gl::Uniform1f(_uSheen, 0);
-    gl::Uniform1f(_uBorder, 0);
-    gl::Uniform1f(_uHollow, 0);
-    gl::Uniform3f(_uRotate, 0, 0, 0);
+    QuadLook l;
+    l.mode = 2;
+    l.centreX = r.x + r.width / 2;
+    l.centreY = r.y + r.height / 2;
+    l.halfW = r.width / 2;
+    l.halfH = r.height / 2;
+    l.radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) / 2);
+    l.soft = std::max(blur, 1e-3f);
+    l.color = color;
     // The shadow fades out within blur of the rectangle; a pixel's margin past that.
     float reach = blur + 1 / _pixelsPerUnit;
     Rect q{r.x - reach, r.y - reach, r.width + 2 * reach, r.height + 2 * reach};
     float x0 = std::max(hidden.x, q.x), x1 = std::min(hidden.xMax(), q.xMax());
     float y0 = std::max(hidden.y, q.y), y1 = std::min(hidden.yMax(), q.yMax());
     if (hidden.width <= 0 || hidden.height <= 0 || x0 >= x1 || y0 >= y1) {
-        DrawQuad(q);
+        AddQuad(q, l);
         return;
     }
     // The frame around the hidden part: below, above, left, right.
-    DrawQuad({q.x, q.y, q.width, y0 - q.y});
-    DrawQuad({q.x, y1, q.width, q.yMax() - y1});
-    DrawQuad({q.x, y0, x0 - q.x, y1 - y0});
-    DrawQuad({x1, y0, q.xMax() - x1, y1 - y0});
+    AddQuad({q.x, q.y, q.width, y0 - q.y}, l);
+    AddQuad({q.x, y1, q.width, q.yMax() - y1}, l);
+    AddQuad({q.x, y0, x0 - q.x, y1 - y0}, l);
+    AddQuad({x1, y0, q.xMax() - x1, y1 - y0}, l);
 }
 
-void UiRenderer::DrawPicture(const std::string& sprite, Rect r, Color color, float angle, float pivotX,
-                             float pivotY) {
+void UiRenderer::DrawPicture(const std::string& sprite, Rect r, Color color, float angle, float pivotX, float pivotY) {
     if (color.a <= 0.002f || !_icons.Knows(sprite)) return;
     // Square, centred in the rectangle; painted at the next size up from what the screen shows,
     // so that it stays sharp and only a few sizes are ever made.
@@ -260,61 +394,95 @@ void UiRenderer::DrawPicture(const std::string& sprite, Rect r, Color color, flo
     const std::string key = sprite + "@" + std::to_string(px);
     auto it = _pictures.find(key);
     if (it == _pictures.end()) {
-        std::vector<std::uint8_t> pixels = _icons.Paint(sprite, px);
-        GLuint texture = 0;
-        gl::GenTextures(1, &texture);
-        gl::BindTexture(GL_TEXTURE_2D, texture);
-        gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, px, px, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        it = _pictures.emplace(key, texture).first;
+        const std::vector<std::uint8_t> pixels = _icons.Paint(sprite, px);
+        std::optional<ImageAtlas::Place> place = _pictureAtlas.Add(px, px, pixels.data());
+        if (!place) {
+            // Full: what is batched goes out, and the atlas starts over with this picture.
+            Flush();
+            _pictureAtlas.Clear();
+            _pictures.clear();
+            place = _pictureAtlas.Add(px, px, pixels.data());
+            if (!place) return;
+        }
+        it = _pictures.emplace(key, *place).first;
     }
+    QuadLook l;
+    l.mode = 3;
+    l.color = color;
+    l.u0 = static_cast<float>(it->second.x);
+    l.v0 = static_cast<float>(it->second.y);
+    l.u1 = l.u0 + static_cast<float>(it->second.width);
+    l.v1 = l.v0 + static_cast<float>(it->second.height);
+    l.angle = angle * Mathf::Deg2Rad;
+    l.pivotX = pivotX;
+    l.pivotY = pivotY;
     float x = std::min(r.x, r.x + r.width) + (std::fabs(r.width) - side) / 2;
     float y = std::min(r.y, r.y + r.height) + (std::fabs(r.height) - side) / 2;
-    gl::ActiveTexture(GL_TEXTURE0);
-    gl::BindTexture(GL_TEXTURE_2D, it->second);
-    gl::Uniform1i(_uMode, 3);
-    gl::Uniform4f(_uColor, color.r, color.g, color.b, color.a);
-    gl::Uniform3f(_uRotate, pivotX, pivotY, angle * Mathf::Deg2Rad);
-    DrawQuad({x, y, side, side});
+    AddQuad({x, y, side, side}, l);
 }
 
 void UiRenderer::DrawText(const std::string& text, Rect rect, float fontSize, bool bold, TextAnchor anchor, Color color,
                           bool shadow) {
-    if (!_texts || text.empty() || color.a <= 0.002f || fontSize <= 0) return;
+    TextStyle style;
+    style.shadow = shadow;
+    DrawText(text, rect, fontSize, bold, anchor, color, style);
+}
+
+void UiRenderer::DrawText(const std::string& text, Rect rect, float fontSize, bool bold, TextAnchor anchor, Color color,
+                          const TextStyle& style) {
+    if (!_texts || !_texts->isOpen() || text.empty() || color.a <= 0.002f || fontSize <= 0) return;
     int col = static_cast<int>(anchor) % 3, row = static_cast<int>(anchor) / 3;
-    auto align = col == 0 ? TextCache::Align::Left : col == 1 ? TextCache::Align::Center : TextCache::Align::Right;
-    // The texture is made at the size it shows on the screen, in steps, so that a text that
-    // grows or shrinks does not make a new texture every frame.
+    auto align = col == 0 ? TextAtlas::Align::Left : col == 1 ? TextAtlas::Align::Center : TextAtlas::Align::Right;
+    // The glyphs are made at the size they show on the screen, in steps, so that a text that
+    // grows or shrinks does not make new glyphs every frame.
     float want = fontSize * _pixelsPerUnit;
     int px = want <= 24 ? static_cast<int>(std::lround(want)) : static_cast<int>(std::lround(want / 2) * 2);
     if (px < 4) return;
-    const TextCache::Entry* e = _texts->Get(text, px, bold, align);
-    if (!e) return;
-    float k = fontSize / px;  // root units per texture pixel
-    float w = e->width * k, h = e->height * k;
+    if (!_texts->Lay(text, px, bold, align, _layout)) {
+        // The atlas is full: what is batched goes out, and it starts over with this text.
+        Flush();
+        _texts->Clear();
+        if (!_texts->Lay(text, px, bold, align, _layout)) return;
+    }
+    float k = fontSize / static_cast<float>(px);  // root units per atlas pixel
+    float w = _layout.width * k, h = _layout.height * k;
     float x = col == 0 ? rect.x : col == 1 ? rect.x + (rect.width - w) / 2 : rect.xMax() - w;
     float y = row == 0 ? rect.yMax() - h : row == 1 ? rect.y + (rect.height - h) / 2 : rect.y;
     if (_pixelsPerUnit == 1 && std::fabs(k - 1) < 0.01f) {
         x = std::round(x);
         y = std::round(y);
     }
-    gl::ActiveTexture(GL_TEXTURE0);
-    gl::BindTexture(GL_TEXTURE_2D, e->texture);
-    gl::Uniform1i(_uMode, 1);
-    gl::Uniform3f(_uRotate, 0, 0, 0);
-    // A shadow lifts light text off what lies behind it; dark text needs none.
-    float luminance = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
-    if (shadow && px >= 14 && luminance > 0.45f) {
-        float off = std::max(1.0f, px * 0.06f) / _pixelsPerUnit;
-        gl::Uniform4f(_uColor, 0.02f, 0.03f, 0.08f, color.a * 0.45f);
-        DrawQuad({x + off * 0.4f, y - off, w, h});
+    // The text's top left is (x, y + h); its glyphs hang down from there.
+    auto glyphs = [&](float dx, float dy, Color c) {
+        QuadLook l;
+        l.mode = 1;
+        l.color = c;
+        for (const TextAtlas::Quad& g : _layout.quads) {
+            l.u0 = static_cast<float>(g.u);
+            l.v0 = static_cast<float>(g.v);
+            l.u1 = l.u0 + static_cast<float>(g.width);
+            l.v1 = l.v0 + static_cast<float>(g.height);
+            AddQuad({x + dx + g.x0 * k, y + dy + h - g.y1 * k, (g.x1 - g.x0) * k, (g.y1 - g.y0) * k}, l);
+        }
+    };
+    if (style.outline > 0) {
+        // Eight copies around the text make an outline that reads on any colour.
+        const float o = style.outline;
+        Color oc = style.outlineColor;
+        oc.a *= color.a;
+        for (int i = 0; i < 8; ++i) {
+            const float a = static_cast<float>(i) * 0.7853982f;
+            glyphs(o * std::cos(a), o * std::sin(a), oc);
+        }
+    } else {
+        // A shadow lifts light text off what lies behind it; dark text needs none.
+        float luminance = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
+        if (style.shadow && px >= 14 && luminance > 0.45f) {
+            float off = std::max(1.0f, static_cast<float>(px) * 0.06f) / _pixelsPerUnit;
+            glyphs(off * 0.4f, -off, {0.02f, 0.03f, 0.08f, color.a * 0.45f});
+        }
     }
-    gl::Uniform4f(_uColor, color.r, color.g, color.b, color.a);
-    DrawQuad({x, y, w, h});
+    glyphs(0, 0, color);
 }
 
 void UiRenderer::DrawEntry(const WidgetEntry& e, float rootScale) {
@@ -327,8 +495,13 @@ void UiRenderer::DrawEntry(const WidgetEntry& e, float rootScale) {
         Color c = img->color();
         c.a = e.alpha;
         if (auto it = _looks.find(img); it != _looks.end()) {
-            if (it->second.disabled) c = Greyed(c);
-            c = {c.r * it->second.tint.r, c.g * it->second.tint.g, c.b * it->second.tint.b, c.a * it->second.tint.a};
+            // A button that cannot be pressed is greyed out, but stays as solid as it was.
+            const bool disabled = it->second.disabled;
+            if (disabled) c = Greyed(c);
+            const Color& tint = it->second.tint;
+            c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, disabled ? c.a : c.a * tint.a};
+        } else if (UnderDisabledButton(g->gameObject())) {
+            c = Greyed(c);
         }
         if (_icons.Knows(img->sprite)) {
             float angle = g->transform()->eulerAngles().z;
@@ -384,22 +557,22 @@ void UiRenderer::DrawEntry(const WidgetEntry& e, float rootScale) {
     } else if (auto* t = dynamic_cast<Text*>(g)) {
         Color c = t->color();
         c.a = e.alpha;
-        for (const GameObject* b : _disabledButtons) {
-            for (const GameObject* p = t->gameObject(); p; p = p->ParentObject())
-                if (p == b) {
-                    c.a *= 0.7f;
-                    break;
-                }
-        }
+        if (UnderDisabledButton(t->gameObject())) c.a *= 0.7f;
         DrawText(t->text(), e.rect, t->fontSize * s, t->bold, t->alignment, c);
     }
+}
+
+bool UiRenderer::UnderDisabledButton(const GameObject* o) const {
+    for (const GameObject* b : _disabledButtons)
+        for (const GameObject* p = o; p; p = p->ParentObject())
+            if (p == b) return true;
+    return false;
 }
 
 void UiRenderer::DrawWidgets(const std::vector<WidgetEntry>& widgets) {
     _looks.clear();
     _disabledButtons.clear();
-    for (Button* b : FindObjectsOfType<Button>()) {
-        if (!b->isActiveAndEnabled()) continue;
+    for (Button* b : ComponentList<Button>::Running()) {
         bool disabled = !b->IsInteractableInHierarchy();
         if (Image* img = b->image()) _looks[img] = {b->CurrentTint(), disabled};
         if (disabled) _disabledButtons.push_back(b->gameObject());
@@ -420,19 +593,19 @@ void UiRenderer::DrawWorldCanvases(const Camera& camera, int screenHeight) {
     }
     if (canvases.empty()) return;
     std::stable_sort(canvases.begin(), canvases.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    Flush();
     _program.Use();
-    gl::BindVertexArray(_vao);
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
     gl::DepthMask(GL_FALSE);
     gl::Disable(GL_CULL_FACE);
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gl::Uniform1i(_uTex, 0);
     Matrix4x4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
     Vector3 right = rot * Vector3::right(), up = rot * Vector3::up();
     float halfH = camera.orthographic ? camera.orthographicSize : std::tan(camera.fieldOfView() * Mathf::Deg2Rad / 2);
     std::vector<WidgetEntry> entries;
+    SetMatrix(viewProj);
     for (auto [depth, canvas] : canvases) {
         Vector3 scale = canvas->transform()->lossyScale();
         // The canvas stands at its position facing the camera, in its own scale.
@@ -443,14 +616,27 @@ void UiRenderer::DrawWorldCanvases(const Camera& camera, int screenHeight) {
             billboard.at(i, 2) = forward[i] * scale.z;
             billboard.at(i, 3) = canvas->transform()->position()[i];
         }
-        SetMatrix(viewProj * billboard);
+        _placement = &billboard;
         float worldPerPixel = 2 * halfH * (camera.orthographic ? 1 : depth) / std::max(screenHeight, 1);
         _pixelsPerUnit = std::fabs(scale.y) / std::max(worldPerPixel, 1e-9f);
         if (!(_pixelsPerUnit > 1e-4f)) continue;
+        // A label (a shape's level badge) never shows smaller than can be read: on a small
+        // screen it grows about its middle.
+        const float shown = std::fabs(canvas->rectTransform()->rect().height) * _pixelsPerUnit;
+        if (shown > 0 && shown < kMinLabelPixels) {
+            const float grow = kMinLabelPixels / shown;
+            for (int i = 0; i < 3; ++i) {
+                billboard.at(i, 0) *= grow;
+                billboard.at(i, 1) *= grow;
+            }
+            _pixelsPerUnit *= grow;
+        }
         entries.clear();
         WidgetTree::CollectCanvas(canvas, entries);
         for (const WidgetEntry& e : entries) DrawEntry(e, 1);
     }
+    Flush();
+    _placement = nullptr;
     _pixelsPerUnit = 1;
     gl::DepthMask(GL_TRUE);
 }

@@ -6,7 +6,8 @@
 
 #include "app/window/GlProgram.h"
 #include "app/window/IconPainter.h"
-#include "app/window/TextCache.h"
+#include "app/window/ImageAtlas.h"
+#include "app/window/TextAtlas.h"
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/ui/Rect.h"
@@ -18,9 +19,11 @@ namespace rg {
 class Camera;
 class Image;
 
-// Draws flat UI in a 2D "root space": rounded rectangles with soft edges, fills, shadows and
-// texts. On the screen the root space is pixels with the origin at the lower left; for a
-// world canvas it is the canvas object's local units, turned to face the camera.
+// Draws flat UI in a 2D "root space": rounded rectangles with soft edges, fills, shadows,
+// painted pictures and texts. On the screen the root space is pixels with the origin at the
+// lower left; for a world canvas it is the canvas object's local units, turned to face the
+// camera. Everything is gathered into one vertex batch over two atlases (the glyphs and the
+// pictures) and drawn with one call, until the matrix changes, an atlas fills up or Flush.
 class UiRenderer {
 public:
     // A rounded rectangle.
@@ -59,7 +62,8 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
-    bool Init(TextCache* texts, std::string& error);
+    // The texts' atlas is the caller's (it outlives the renderer).
+    bool Init(TextAtlas* texts, std::string& error);
 
     // Screen space: the drawable's pixels.
     void BeginScreen(int width, int height);
@@ -72,9 +76,18 @@ public:
     // A blurred rectangle under a panel. Nothing is drawn inside hidden (root units), a part
     // that what comes next covers entirely.
     void DrawShadow(Rect rect, float radius, float blur, Color color, Rect hidden = {});
+    // How a text stands off what lies behind it: a soft drop shadow (light texts only), or
+    // an outline of that many root units all round in the outline colour.
+    struct TextStyle {
+        bool shadow = true;
+        float outline = 0;
+        Color outlineColor{0.04f, 0.03f, 0.08f, 0.9f};
+    };
     // A text inside a rectangle; fontSize in root units.
     void DrawText(const std::string& text, Rect rect, float fontSize, bool bold, TextAnchor anchor, Color color,
                   bool shadow = true);
+    void DrawText(const std::string& text, Rect rect, float fontSize, bool bold, TextAnchor anchor, Color color,
+                  const TextStyle& style);
     // A sprite's painted picture, square and centred in the rectangle, tinted by the colour and
     // turned by angle degrees about the pivot; nothing for a sprite without a picture.
     void DrawPicture(const std::string& sprite, Rect rect, Color color, float angle = 0, float pivotX = 0,
@@ -83,19 +96,62 @@ public:
     void SetShapeLooks(std::vector<IconPainter::ShapeLook> shapes) { _icons.SetShapes(std::move(shapes)); }
     // Pixels per root unit (1 on the screen).
     float pixelsPerUnit() const { return _pixelsPerUnit; }
+    // Draws what is batched so far.
+    void Flush();
+    // Draw calls since the last BeginScreen that started a frame (ResetDrawCalls).
+    int drawCalls() const { return _drawCalls; }
+    void ResetDrawCalls() { _drawCalls = 0; }
 
 private:
+    // One corner of a batched quad: where it goes, the rectangle it shapes (relative position,
+    // half size, corner radius, softness), its colours, how it is drawn (mode: 0 rounded
+    // rectangle, 1 glyph, 2 blurred shadow, 3 picture; border width, sheen, hollow), its fill
+    // (method, amount, origin) and its atlas point in pixels.
+    struct Vertex {
+        float pos[3];
+        float local[2];
+        float shape[4];
+        float color[4];
+        float borderColor[4];
+        float params[4];
+        float fill[4];
+        float uv[2];
+    };
+    // What a quad's corners share.
+    struct QuadLook {
+        float mode = 0;
+        float centreX = 0, centreY = 0, halfW = 0, halfH = 0, radius = 0, soft = 0;
+        Color color, borderColor = Color::clear();
+        float borderWidth = 0, sheen = 0, hollow = 0;
+        float fillMethod = 0, fillAmount = 1, fillOrigin = 0;
+        // The atlas rectangle (pixels, top-left origin) stretched over the quad.
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+        // Rotation in radians about the pivot.
+        float angle = 0, pivotX = 0, pivotY = 0;
+    };
     void SetMatrix(const Matrix4x4& m);
-    void DrawQuad(Rect quad);
+    void AddQuad(Rect quad, const QuadLook& look);
+    void Upload(ImageAtlas& atlas, GLuint texture);
     void DrawEntry(const WidgetEntry& e, float rootScale);
+    // Whether the object is a disabled button's or lies under one.
+    bool UnderDisabledButton(const GameObject* o) const;
 
     GlProgram _program;
-    GLuint _vao = 0, _vbo = 0;
-    TextCache* _texts = nullptr;
+    GLuint _vao = 0, _vbo = 0, _ebo = 0;
+    GLuint _textTexture = 0, _pictureTexture = 0;
+    TextAtlas* _texts = nullptr;
+    TextAtlas::Layout _layout;
     IconPainter _icons;
-    // The pictures made so far, by sprite and pixel size.
-    std::unordered_map<std::string, GLuint> _pictures;
+    ImageAtlas _pictureAtlas{4, 512, 2048};
+    // The pictures painted so far, by sprite and pixel size, and where they are in the atlas.
+    std::unordered_map<std::string, ImageAtlas::Place> _pictures;
+    std::vector<Vertex> _vertices;
+    std::size_t _bufferCapacity = 0;
+    int _drawCalls = 0;
     float _pixelsPerUnit = 1;
+    // While world canvases are drawn: the one being drawn stands in the world by this matrix,
+    // applied to its corners here, so that every canvas goes in one batch.
+    const Matrix4x4* _placement = nullptr;
     // Per-frame button looks: the tint and whether the button is greyed out.
     struct Look {
         Color tint;
@@ -103,8 +159,7 @@ private:
     };
     std::unordered_map<const Image*, Look> _looks;
     std::vector<const GameObject*> _disabledButtons;
-    GLint _uMatrix = -1, _uQuad = -1, _uShape = -1, _uRadius = -1, _uColor = -1, _uMode = -1, _uSoft = -1, _uFill = -1,
-          _uSheen = -1, _uBorder = -1, _uBorderColor = -1, _uHollow = -1, _uRotate = -1, _uTex = -1;
+    GLint _uMatrix = -1;
 };
 
 }  // namespace rg

@@ -2,8 +2,6 @@
 
 #include <SDL_touch.h>
 
-#include "platform/input/Input.h"
-
 namespace rg {
 
 void WindowInput::SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
@@ -52,25 +50,12 @@ std::optional<WindowInput::Pointer> WindowInput::PointerOf(const SDL_Event& e) c
     }
 }
 
-int WindowInput::FingerSlot(SDL_TouchID touch, SDL_FingerID finger, bool create) {
-    auto key = std::make_pair(touch, finger);
-    if (auto it = _fingers.find(key); it != _fingers.end()) return it->second;
-    if (!create) return -1;
-    int slot = 0;
-    while (_fingerPositions.count(slot)) ++slot;
-    _fingers[key] = slot;
-    _fingerPositions[slot] = {};
-    return slot;
-}
-
 bool WindowInput::FeedPointer(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_MOUSEMOTION: {
+        case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
-            _lastPointer = FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-            Input::FeedMouseMove(_lastPointer);
+            _feed.MouseMove(ToPlayfield(FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))));
             return true;
-        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) return false;
@@ -79,32 +64,28 @@ bool WindowInput::FeedPointer(const SDL_Event& e) {
                          : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                 : -1;
             if (button < 0) return false;
-            bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            _lastPointer = FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-            if (down)
-                _heldButtons.insert(button);
-            else if (!_heldButtons.erase(button))
-                return true;  // a release whose press the game never saw
-            Input::FeedMouseButton(button, down, _lastPointer);
+            _feed.MouseButton(button, e.type == SDL_MOUSEBUTTONDOWN,
+                              ToPlayfield(FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y))));
+            return true;
+        }
+        case SDL_MOUSEWHEEL: {
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            _feed.Wheel(Vector2{e.wheel.preciseX, e.wheel.preciseY} * flip);
             return true;
         }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            bool began = e.type == SDL_FINGERDOWN;
-            int slot = FingerSlot(e.tfinger.touchId, e.tfinger.fingerId, began);
-            if (slot < 0) return true;  // a finger that went down while the game did not listen
-            Vector2 pos = FromNormalized(e.tfinger.x, e.tfinger.y);
-            TouchPhase phase = began                    ? TouchPhase::Began
-                               : e.type == SDL_FINGERUP ? TouchPhase::Ended
-                                                        : TouchPhase::Moved;
-            Input::FeedTouch(slot, phase, pos);
-            if (e.type == SDL_FINGERUP) {
-                _fingers.erase({e.tfinger.touchId, e.tfinger.fingerId});
-                _fingerPositions.erase(slot);
-            } else {
-                _fingerPositions[slot] = pos;
-            }
+            // One id for the device and the finger on it.
+            const std::uint64_t finger = static_cast<std::uint64_t>(e.tfinger.touchId) * 1000003u ^
+                                         static_cast<std::uint64_t>(e.tfinger.fingerId);
+            const Vector2 pos = ToPlayfield(FromNormalized(e.tfinger.x, e.tfinger.y));
+            if (e.type == SDL_FINGERDOWN)
+                _feed.FingerDown(finger, pos);
+            else if (e.type == SDL_FINGERUP)
+                _feed.FingerUp(finger, pos);
+            else
+                _feed.FingerMove(finger, pos);
             return true;
         }
         default:
@@ -117,23 +98,12 @@ bool WindowInput::FeedKey(const SDL_Event& e) {
     if (e.key.repeat) return true;
     auto key = KeyOf(e.key.keysym.sym);
     if (!key) return false;
-    bool down = e.type == SDL_KEYDOWN;
-    if (down)
-        _heldKeys.insert(*key);
-    else if (!_heldKeys.erase(*key))
-        return true;
-    Input::FeedKey(*key, down);
+    _feed.Key(*key, e.type == SDL_KEYDOWN);
     return true;
 }
 
 void WindowInput::ReleaseAll() {
-    for (int b : _heldButtons) Input::FeedMouseButton(b, false, _lastPointer);
-    _heldButtons.clear();
-    for (auto& [slot, pos] : _fingerPositions) Input::FeedTouch(slot, TouchPhase::Canceled, pos);
-    _fingerPositions.clear();
-    _fingers.clear();
-    for (KeyCode k : _heldKeys) Input::FeedKey(k, false);
-    _heldKeys.clear();
+    _feed.ReleaseAll();
 }
 
 std::optional<KeyCode> WindowInput::KeyOf(SDL_Keycode k) {

@@ -2,20 +2,18 @@
 
 #include <SDL_events.h>
 
-#include <cstdint>
-#include <map>
 #include <optional>
-#include <set>
-#include <utility>
 
+#include "app/window/InputFeed.h"
 #include "platform/input/KeyCode.h"
 #include "platform/math/Vector2.h"
 
 namespace rg {
 
-// Turns SDL's mouse, touch and key events into the engine's Input feed. Positions become
-// drawable pixels with the origin at the lower left. SDL's mouse events made up from touches
-// are dropped, so that a touch is handled once.
+// Turns SDL's mouse (wheel included), touch and key events into the engine's Input feed. Positions become
+// pixels of the playfield (the part of the drawable the game is drawn in) with the origin at
+// its lower left. SDL's mouse events made up from touches are dropped, so that a touch is
+// handled once.
 class WindowInput {
 public:
     // What a pointer event does, in drawable pixels.
@@ -25,9 +23,11 @@ public:
     };
 
     void SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
+    // Where the playfield begins in the drawable, in pixels from its left edge.
+    void SetPlayfieldLeft(int x) { _playfieldLeft = x; }
 
-    // The pointer part of a mouse or finger event (nullopt for other events and for mouse
-    // events that SDL made from touches), without feeding anything.
+    // The pointer part of a mouse or finger event in drawable pixels (nullopt for other events
+    // and for mouse events that SDL made from touches), without feeding anything.
     std::optional<Pointer> PointerOf(const SDL_Event& e) const;
     // Feeds a mouse or finger event to Input; false when the event is not one.
     bool FeedPointer(const SDL_Event& e);
@@ -42,15 +42,13 @@ public:
 private:
     Vector2 FromWindow(float x, float y) const;
     Vector2 FromNormalized(float x, float y) const;
-    int FingerSlot(SDL_TouchID touch, SDL_FingerID finger, bool create);
+    Vector2 ToPlayfield(Vector2 drawable) const {
+        return {drawable.x - static_cast<float>(_playfieldLeft), drawable.y};
+    }
 
     int _windowW = 1, _windowH = 1, _drawW = 1, _drawH = 1;
-    Vector2 _lastPointer;
-    std::set<int> _heldButtons;
-    std::set<KeyCode> _heldKeys;
-    // Finger ids handed to the engine: small numbers, reused once a finger lifts.
-    std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> _fingers;
-    std::map<int, Vector2> _fingerPositions;
+    int _playfieldLeft = 0;
+    InputFeed _feed;
 };
 
 }  // namespace rg

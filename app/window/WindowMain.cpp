@@ -13,6 +13,7 @@
 #include "app/SavePath.h"
 #include "app/ScriptExecutor.h"
 #include "app/ScriptParser.h"
+#include "app/window/GameView.h"
 #include "app/window/GameWindow.h"
 #include "app/window/SdlAudioBackend.h"
 #include "app/window/demo/DemoScene.h"
@@ -60,25 +61,6 @@ SimulatedAds::Policy AdsPolicy(const std::string& name) {
     }
     return p;
 }
-// The shape levels' colours and elements, for the HUD's pictures of them.
-std::vector<IconPainter::ShapeLook> ShapeLooks(const GameData& data) {
-    std::vector<IconPainter::ShapeLook> looks;
-    for (const ShapeData& shape : data.shapes.shapes) {
-        IconPainter::ShapeLook look{shape.color, shape.accent, ""};
-        for (const ElementData& e : shape.elements) {
-            switch (e.kind) {
-                case ElementKind::Pin: look.elements += 'p'; break;
-                case ElementKind::EntryFlap:
-                case ElementKind::ExitFlap: look.elements += 'f'; break;
-                case ElementKind::Corner: look.elements += 'c'; break;
-                case ElementKind::TriangleRoad:
-                case ElementKind::ReverseRoad: look.elements += 'r'; break;
-            }
-        }
-        looks.push_back(std::move(look));
-    }
-    return looks;
-}
 }  // namespace
 
 int RunWindow(const CommandLine& cl) {
@@ -91,8 +73,8 @@ int RunWindow(const CommandLine& cl) {
             return 2;
         }
     }
-    if (!cl.data.empty() && !std::filesystem::is_directory(cl.data)) {
-        std::cerr << "rollgold: --data: '" << cl.data << "' is not a directory\n";
+    if (!cl.CheckPaths(error)) {
+        std::cerr << "rollgold: " << error << '\n';
         return 2;
     }
     std::string savePath = cl.save;
@@ -132,7 +114,10 @@ int RunWindow(const CommandLine& cl) {
     options.height = cl.windowHeight;
     options.fullscreen = cl.fullscreen;
     options.vsync = !cl.benchSeconds;
-    if (gameData) options.shapeLooks = ShapeLooks(*gameData);
+    if (gameData) {
+        options.shapeLooks = GameView::ShapeLooks(*gameData);
+        for (const LevelData& level : gameData->levels) options.levelNames.push_back(level.name);
+    }
     if (!window.Open(options, error)) {
         std::fprintf(stderr,
                      "rollgold: %s\n"
@@ -156,6 +141,7 @@ int RunWindow(const CommandLine& cl) {
     EventSystem::Reset();
     Application::Reset();
     GameManager::ResetProcessState();
+    GameManager::chosenVersion = cl.gameVersion;
     auto clock = static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::InitState(cl.seed.value_or(clock));
     if (store) PlayerPrefs::SetStore(store.get());
@@ -174,6 +160,8 @@ int RunWindow(const CommandLine& cl) {
         executor = std::make_unique<ScriptExecutor>(std::move(*script), std::cout, std::cerr);
         executor->SetScreenshotHook(
             [&window](const std::string& path, std::string& err) { return window.SaveScreenshot(path, err); });
+        executor->SetWindowSizeHook(
+            [&window](int width, int height, std::string& err) { return window.SetWindowSize(width, height, err); });
         // The script runs its due commands before each frame; the window closes when it ends.
         window.AddFrameHook([&window, &executor, benchGame, done = false](float) mutable {
             if (done) return;

@@ -12,8 +12,11 @@
 #include "app/CommandLine.h"
 #include "app/GameScenes.h"
 #include "app/Simulator.h"
+#include "bench/support/AllocationCounter.h"
+#include "content/GameData.h"
 #include "core/StoredKeys.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Time.h"
 #include "platform/store/SqliteStore.h"
 
 namespace {
@@ -24,8 +27,27 @@ namespace fs = std::filesystem;
 constexpr int kColumns = 6, kRows = 7, kSockets = kColumns * kRows;
 constexpr int kBalls = 20;
 
+// Takes the allocation count once the game has settled (a minute of game time in), and at
+// every frame after it.
+class SteadyAllocations : public EngineSystem {
+public:
+    static constexpr std::int64_t kSettledFrame = 60 * 60;
+    void EndOfFrame() override {
+        const std::int64_t frame = Time::frameCount();
+        if (frame < kSettledFrame) return;
+        if (frame == kSettledFrame) _settled = bench::AllocationCounter::count();
+        _last = bench::AllocationCounter::count();
+        _frames = frame - kSettledFrame;
+    }
+    double perFrame() const { return _frames > 0 ? static_cast<double>(_last - _settled) / _frames : 0; }
+
+private:
+    std::uint64_t _settled = 0, _last = 0;
+    std::int64_t _frames = 0;
+};
+
 // An hour of the greedy bot on the save file that `prepare` writes; the summary's figures as
-// counters.
+// counters, and the heap allocations per frame once the game has settled.
 void SimulateHour(benchmark::State& state, const std::vector<SceneManager::Entry>& buildList,
                   void (*prepare)(const std::string& path)) {
     const std::string save =
@@ -36,6 +58,8 @@ void SimulateHour(benchmark::State& state, const std::vector<SceneManager::Entry
         for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(save + suffix);
         prepare(save);
         state.ResumeTiming();
+        SteadyAllocations allocations;
+        Engine::Get().AddSystem(&allocations);
         CommandLine cl;
         cl.simulate = 3600;
         cl.save = save;
@@ -44,6 +68,8 @@ void SimulateHour(benchmark::State& state, const std::vector<SceneManager::Entry
         const std::string text = out.str();
         const auto start = text.rfind('\n', text.size() >= 2 ? text.size() - 2 : 0);
         summary = nlohmann::ordered_json::parse(text.substr(start == std::string::npos ? 0 : start + 1));
+        Engine::Get().RemoveSystem(&allocations);
+        state.counters["allocsPerFrame"] = allocations.perFrame();
     }
     for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(save + suffix);
     for (const char* key : {"balls", "shapes", "totalEarned", "frames", "ballsDestroyed"})
@@ -57,10 +83,17 @@ void SimulateHour(benchmark::State& state, const std::vector<SceneManager::Entry
 // open, so the bot stays on this one). ROLLGOLD_DATA names another data directory.
 void BM_SimulateHourShippedLevel(benchmark::State& state) {
     Engine::Get().Reset();
-    std::vector<std::string> errors;
     const char* dataDir = std::getenv("ROLLGOLD_DATA");  // another data directory to measure
-    const auto buildList = GameScenes::BuildList(dataDir ? dataDir : "", errors);
-    if (!errors.empty() || buildList.empty()) {
+    std::vector<SceneManager::Entry> buildList;
+    if (auto shipped = GameScenes::Load(dataDir ? dataDir : "")) {
+        // The stored ball upgrade is only read up to the end of its price table: the table
+        // goes on, doubling, for the 20 balls.
+        auto data = std::make_shared<GameData>(*shipped);
+        std::vector<double>& ball = data->levels.front().prices.ball;
+        while (!ball.empty() && ball.size() < kBalls) ball.push_back(ball.back() * 2);
+        buildList = GameScenes::BuildList(std::move(data));
+    }
+    if (buildList.empty()) {
         state.SkipWithError("the shipped data do not load");
         for (auto _ : state) {
         }

@@ -95,8 +95,8 @@ struct DragWorld {
                 s->transform()->SetPosition({(x - 4.5f) * 1.5f, (y - 4.5f) * 1.5f, 0});
                 s->transform()->SetLocalScale({0.25f, 0.25f, 0.25f});
                 auto* box = s->AddComponent<BoxCollider>();
-                box->size = {5.6f, 5.6f, 0.4f};
-                box->center = {0, 0, 4};
+                box->SetSize({5.6f, 5.6f, 0.4f});
+                box->SetCenter({0, 0, 4});
                 sockets.push_back(s);
                 if (y < 9) {
                     GameObject* shape = GameObject::Instantiate(templates[static_cast<std::size_t>(1 + (x + y) % 8)]);

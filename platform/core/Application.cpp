@@ -59,6 +59,17 @@ void Application::RunQuitHooks() {
     std::erase_if(hooks, [](const Hook& h) { return !h.run; });
 }
 
+void Application::RunBackgroundHooks() {
+    auto& hooks = Hooks();
+    const std::size_t due = hooks.size();
+    for (std::size_t i = 0; i < due; ++i) {
+        if (!hooks[i].run || (hooks[i].owned && !hooks[i].owner)) continue;
+        // A copy: the hook may remove itself or others while it runs.
+        std::function<void()> run = hooks[i].run;
+        run();
+    }
+}
+
 void Application::Reset() {
     Hooks().clear();
     _quitting = false;

@@ -24,6 +24,9 @@ public:
     // next call). Later calls run only hooks added since. A hook may remove any hook.
     static void RunQuitHooks();
     static bool isQuitting() { return _quitting; }
+    // The application goes to the background, where the system may end it without another
+    // word (a hidden browser tab): every hook runs as at a quit and stays for the next time.
+    static void RunBackgroundHooks();
 
     // Asks the runner to stop after the current frame.
     static void Quit() { _quitRequested = true; }

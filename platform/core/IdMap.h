@@ -6,8 +6,7 @@
 namespace rg {
 
 // A map from 64-bit ids to small indices, in one flat array: the tween engine adds and removes
-// an entry for nearly every tween it starts and the collision world one for every pair that
-// meets, so a node per entry costs too much.
+// an entry for nearly every tween it starts, so a node per entry costs too much.
 // Open addressing with linear probing; removal shifts the run back, so no tombstones pile up.
 class IdMap {
 public:

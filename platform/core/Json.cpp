@@ -1,7 +1,8 @@
 #include "platform/core/Json.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "platform/core/FloatText.h"
 
 namespace rg {
 
@@ -16,11 +17,7 @@ std::optional<nlohmann::ordered_json> Json::Parse(std::string_view text, std::st
 
 double Json::ShortestDouble(float value) {
     if (!std::isfinite(value)) return value;
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf - 1, value);
-    double d = value;
-    std::from_chars(buf, res.ptr, d);  // from_chars, unlike strtod, ignores the locale
-    return d;
+    return FloatText::Parse(FloatText::Shortest(value)).value_or(value);
 }
 
 std::string Json::Reason(const std::exception& e) {

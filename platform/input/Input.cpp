@@ -66,6 +66,9 @@ bool Input::pointerCanceled() {
 Vector3 Input::mousePosition() {
     return {S().pointer.x, S().pointer.y, 0};
 }
+Vector2 Input::mouseScrollDelta() {
+    return S().wheel;
+}
 
 int Input::touchCount() {
     return static_cast<int>(S().touches.size());
@@ -109,6 +112,11 @@ void Input::FeedMouseButton(int button, bool down, Vector2 position) {
     S().queue.push_back({Event::Kind::MouseButton, button, down, TouchPhase::Began, position});
 }
 
+void Input::FeedMouseWheel(Vector2 delta) {
+    Install();
+    S().queue.push_back({Event::Kind::MouseWheel, 0, false, TouchPhase::Began, delta});
+}
+
 void Input::FeedTouch(int fingerId, TouchPhase phase, Vector2 position) {
     Install();
     S().queue.push_back({Event::Kind::Touch, fingerId, false, phase, position});
@@ -125,6 +133,7 @@ void Input::BeginFrame() {
     for (int b = 0; b < kButtons; ++b) s.down[b] = s.up[b] = s.buttonChanged[b] = false;
     for (int k = 0; k < kKeys; ++k) s.keyDown[k] = s.keyUp[k] = false;
     s.pointerCanceled = false;
+    s.wheel = {};
     std::erase_if(s.touches, [](const TouchState& t) { return IsOver(t.touch.phase); });
     for (TouchState& t : s.touches) {
         t.touch.phase = TouchPhase::Stationary;
@@ -163,6 +172,9 @@ bool Input::Apply(const Event& e) {
         case Event::Kind::MouseButton:
             if (e.code == 0 && s.primaryFinger >= 0) return true;  // the finger owns the pointer
             return SetButton(e.code, e.down, e.position);
+        case Event::Kind::MouseWheel:  // turns add up within a frame
+            s.wheel = s.wheel + e.position;
+            return true;
         case Event::Kind::Key: {
             int k = e.code;
             if (s.keyHeld[k] == e.down) return true;

@@ -33,6 +33,9 @@ public:
     static bool pointerCanceled();
     // The pointer position in pixels (z is 0).
     static Vector3 mousePosition();
+    // The mouse wheel's turn in this frame, in notches (y > 0 away from the user, x > 0 to the
+    // right); the sum of the frame's wheel events.
+    static Vector2 mouseScrollDelta();
 
     static int touchCount();
     // The i-th touch of this frame, in the order the fingers went down.
@@ -46,6 +49,8 @@ public:
     // Feeding. Positions are in pixels, origin lower left.
     static void FeedMouseMove(Vector2 position);
     static void FeedMouseButton(int button, bool down, Vector2 position);
+    // A turn of the wheel, in notches.
+    static void FeedMouseWheel(Vector2 delta);
     // phase Began, Moved, Ended or Canceled (Stationary is what a finger without events gets).
     static void FeedTouch(int fingerId, TouchPhase phase, Vector2 position);
     static void FeedKey(KeyCode key, bool down);
@@ -62,7 +67,7 @@ public:
 
 private:
     struct Event {
-        enum class Kind { MouseMove, MouseButton, Touch, Key } kind;
+        enum class Kind { MouseMove, MouseButton, MouseWheel, Touch, Key } kind;
         int code = 0;  // button, finger id or key
         bool down = false;
         TouchPhase phase = TouchPhase::Began;
@@ -87,6 +92,7 @@ private:
         bool up[kButtons] = {};
         bool buttonChanged[kButtons] = {};
         Vector2 pointer;
+        Vector2 wheel;
         bool pointerCanceled = false;
         bool keyHeld[kKeys] = {};
         bool keyDown[kKeys] = {};

@@ -4,8 +4,13 @@
 
 namespace rg {
 
+void BoxCollider::SetSize(Vector3 size) {
+    _size = size;
+    Changed();
+}
+
 WorldBox BoxCollider::worldBox() const {
-    return Intersection::MakeWorldBox(transform()->localToWorldMatrix(), center, size);
+    return Intersection::MakeWorldBox(transform()->localToWorldMatrix(), center(), _size);
 }
 
 Aabb BoxCollider::bounds() const {

@@ -14,7 +14,8 @@ namespace rg {
 // enabled and its object is active; its layer is the object's layer. The shape lives in the
 // object's local space (center and the shape's own size) under its full world transform.
 // A trigger reports enter/stay/exit to both sides; two solid colliders of which one is a
-// sphere report a collision enter. Changes to the fields take effect at the next step.
+// sphere report a collision enter. Changes take effect at the next step: the setters and
+// the transform tell the collision world, which looks only at what changed.
 class Collider : public Component {
 public:
     enum class Type : std::uint8_t { Box, Sphere };
@@ -23,8 +24,10 @@ public:
     Collider(const Collider& other);
     ~Collider() override;
 
-    bool isTrigger = false;
-    Vector3 center;
+    bool isTrigger() const { return _isTrigger; }
+    void SetTrigger(bool trigger);
+    Vector3 center() const { return _center; }
+    void SetCenter(Vector3 center);
 
     virtual Type type() const = 0;
     // The world-space bounds of the shape as it is now.
@@ -35,9 +38,17 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+protected:
+    // Tells the collision world that the shape changed.
+    void Changed();
+
 private:
     friend class PhysicsWorld;
     static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
+    void DestroyMarked() override { Changed(); }
+
+    bool _isTrigger = false;
+    Vector3 _center;
     std::uint32_t _worldSlot = kNoSlot;
 };
 

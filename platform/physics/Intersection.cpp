@@ -30,8 +30,12 @@ WorldBox MakeWorldBox(const Matrix4x4& m, Vector3 center, Vector3 size) {
     }
     // Orthonormal axes from the columns (Gram-Schmidt), the usable columns first: a zero
     // scale flattens the box but leaves it a full frame, and a shear becomes the nearest box.
-    int order[3] = {0, 1, 2};
-    std::stable_sort(order, order + 3, [&](int p, int q) { return (len[p] > kTiny) > (len[q] > kTiny); });
+    int order[3];
+    int n = 0;
+    for (int i = 0; i < 3; ++i)
+        if (len[i] > kTiny) order[n++] = i;
+    for (int i = 0; i < 3; ++i)
+        if (!(len[i] > kTiny)) order[n++] = i;
     int i0 = order[0], i1 = order[1], i2 = order[2];
     b.axis[i0] = len[i0] > kTiny ? cols[i0] / len[i0] : Vector3::right();
     Vector3 second = cols[i1] - b.axis[i0] * Vector3::Dot(cols[i1], b.axis[i0]);

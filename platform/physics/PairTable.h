@@ -3,14 +3,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/IdMap.h"
-
 namespace rg {
 
-// The current pairs of the collision world in one flat table: a dense list that a step walks
-// from end to end, and a flat index from a pair of slots to its place there.
+// The current pairs of the collision world: a dense list that a step walks from end to end,
+// and through it for each slot the list of that slot's pairs, so that finding a pair walks
+// the shorter of its sides' lists (a rolling ball has one or two) instead of hashing.
 class PairTable {
 public:
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
     struct Pair {
         std::uint32_t a;  // the lower slot
         std::uint32_t b;
@@ -18,12 +18,25 @@ public:
         std::uint32_t generationB;
         std::uint32_t stamp;  // the last step that saw it
         std::uint8_t kind;    // the world's kind of pair
+        bool heard = false;   // some side listens to its stay messages
+        // The neighbours in a's list (side 0) and in b's list (side 1).
+        std::uint32_t next[2] = {kNone, kNone};
+        std::uint32_t prev[2] = {kNone, kNone};
     };
 
     // The pair of slots a < b, or nullptr.
     Pair* Find(std::uint32_t a, std::uint32_t b) {
-        const std::uint32_t* index = _index.Find(Key(a, b));
-        return index ? &_pairs[*index] : nullptr;
+        if (b >= _lists.size()) return nullptr;
+        const bool fromA = _lists[a].count <= _lists[b].count;
+        const std::uint32_t self = fromA ? a : b;
+        const std::uint32_t other = fromA ? b : a;
+        for (std::uint32_t i = _lists[self].first; i != kNone;) {
+            Pair& p = _pairs[i];
+            const int side = p.a == self ? 0 : 1;
+            if ((side == 0 ? p.b : p.a) == other) return &p;
+            i = p.next[side];
+        }
+        return nullptr;
     }
     // Adds a pair that is not in the table.
     void Add(const Pair& p);
@@ -34,10 +47,19 @@ public:
     std::size_t size() const { return _pairs.size(); }
 
 private:
-    static std::uint64_t Key(std::uint32_t a, std::uint32_t b) { return (std::uint64_t(a) << 32) | b; }
+    struct List {
+        std::uint32_t first = kNone;
+        std::uint32_t count = 0;
+    };
+    void Link(std::uint32_t index, int side);
+    void Unlink(std::uint32_t index, int side);
+    // Points the neighbours of the pair now at `index` (moved from elsewhere) at it.
+    void Repoint(std::uint32_t index, int side);
+    std::uint32_t SlotOf(const Pair& p, int side) const { return side == 0 ? p.a : p.b; }
+    static int SideOf(const Pair& p, std::uint32_t slot) { return p.a == slot ? 0 : 1; }
 
     std::vector<Pair> _pairs;
-    IdMap _index;  // pair key -> place in _pairs
+    std::vector<List> _lists;  // by slot
 };
 
 }  // namespace rg

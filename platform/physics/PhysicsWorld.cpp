@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -19,6 +20,11 @@ namespace {
 
 bool Same(Vector3 a, Vector3 b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+bool SameRange(const CellRange& a, const CellRange& b) {
+    return a.lo[0] == b.lo[0] && a.lo[1] == b.lo[1] && a.lo[2] == b.lo[2] && a.hi[0] == b.hi[0] && a.hi[1] == b.hi[1] &&
+           a.hi[2] == b.hi[2];
 }
 
 // Times zero is zero for every finite number and NaN for infinities and NaN.
@@ -51,6 +57,7 @@ void PhysicsWorld::Register(Collider* c) {
         _proxies.push_back({});
         _boxes.emplace_back();
         _spheres.emplace_back();
+        _listens.push_back(0);
     }
     Entry& e = _entries[slot];
     e = Entry{};
@@ -66,7 +73,44 @@ void PhysicsWorld::Register(Collider* c) {
     p.object = e.gameObject->slot();
     p.flags = Proxy::kRegistered | (e.type == Collider::Type::Sphere ? Proxy::kSphere : 0);
     _active.push_back(slot);
+    if (_marked.size() * 64 < _active.size()) _marked.push_back(0);
+    _listens[slot] = e.gameObject->contactEvents();
     c->_worldSlot = slot;
+    Watch(slot);
+    Mark(e);
+}
+
+void PhysicsWorld::Watch(std::uint32_t slot) {
+    Entry& e = _entries[slot];
+    // Colliders of one object share its transform: the transform names the first, and each
+    // names the next.
+    e.nextOnTransform = e.transform->watcher() == this ? e.transform->watchToken() : kNone;
+    e.transform->SetWatcher(this, slot);
+}
+
+void PhysicsWorld::Unwatch(std::uint32_t slot) {
+    Entry& e = _entries[slot];
+    Transform* t = e.transform;
+    if (t->watchToken() == slot) {
+        if (e.nextOnTransform == kNone)
+            t->SetWatcher(nullptr, 0);
+        else
+            t->SetWatcher(this, e.nextOnTransform);
+        return;
+    }
+    for (std::uint32_t s = t->watchToken(); s != kNone; s = _entries[s].nextOnTransform)
+        if (_entries[s].nextOnTransform == slot) {
+            _entries[s].nextOnTransform = e.nextOnTransform;
+            return;
+        }
+}
+
+void PhysicsWorld::TransformChanged(std::uint32_t token) {
+    for (std::uint32_t s = token; s != kNone; s = _entries[s].nextOnTransform) Mark(_entries[s]);
+}
+
+void PhysicsWorld::MarkAll() {
+    for (const std::uint32_t slot : _active) Mark(_entries[slot]);
 }
 
 void PhysicsWorld::Unregister(Collider* c) {
@@ -77,9 +121,16 @@ void PhysicsWorld::Unregister(Collider* c) {
     if (e.binned) _grid.RemoveStatic(slot, e.type == Collider::Type::Sphere, e.range);
     e.binned = false;
     SetLarge(slot, false);
+    Unwatch(slot);
+    // The last collider takes its place in the active list, with its mark.
     std::uint32_t last = _active.back();
-    _active[e.activeIndex] = last;
-    _entries[last].activeIndex = e.activeIndex;
+    std::uint32_t from = _entries[last].activeIndex;
+    std::uint32_t to = e.activeIndex;
+    std::uint64_t bit = (_marked[from >> 6] >> (from & 63)) & 1;
+    _marked[to >> 6] = (_marked[to >> 6] & ~(std::uint64_t(1) << (to & 63))) | (bit << (to & 63));
+    _marked[from >> 6] &= ~(std::uint64_t(1) << (from & 63));
+    _active[to] = last;
+    _entries[last].activeIndex = to;
     _active.pop_back();
     e.activeIndex = kNone;
     e.collider = nullptr;
@@ -115,6 +166,7 @@ void PhysicsWorld::SetCellSize(float size) {
         _entries[slot].binned = false;
         if (_entries[slot].finite) UpdateRange(slot, _entries[slot], _proxies[slot]);
     }
+    MarkAll();
 }
 
 void PhysicsWorld::SetBruteForce(bool on) {
@@ -122,27 +174,28 @@ void PhysicsWorld::SetBruteForce(bool on) {
     _bruteForce = on;
     _grid.SetCellSize(_grid.cellSize());
     for (std::uint32_t slot : _active) _entries[slot].binned = false;
+    MarkAll();
 }
 
 // ---- shapes ----------------------------------------------------------------------------
 
 bool PhysicsWorld::ParamsChanged(const Entry& e) {
     const Collider* c = e.collider;
-    if (!Same(c->center, e.paramCenter)) return true;
-    if (e.type == Collider::Type::Box) return !Same(static_cast<const BoxCollider*>(c)->size, e.paramSize);
-    return static_cast<const SphereCollider*>(c)->radius != e.paramSize.x;
+    if (!Same(c->center(), e.paramCenter)) return true;
+    if (e.type == Collider::Type::Box) return !Same(static_cast<const BoxCollider*>(c)->size(), e.paramSize);
+    return static_cast<const SphereCollider*>(c)->radius() != e.paramSize.x;
 }
 
 void PhysicsWorld::Recompute(std::uint32_t slot, Entry& e, Proxy& p) {
     const Matrix4x4& m = e.transform->localToWorldMatrix();
     e.transformCount = e.transform->changeCount();
-    e.paramCenter = e.collider->center;
+    e.paramCenter = e.collider->center();
     if (e.type == Collider::Type::Box) {
-        e.paramSize = static_cast<const BoxCollider*>(e.collider)->size;
+        e.paramSize = static_cast<const BoxCollider*>(e.collider)->size();
         _boxes[slot] = Intersection::MakeWorldBox(m, e.paramCenter, e.paramSize);
         p.bounds = Intersection::BoundsOf(_boxes[slot]);
     } else {
-        e.paramSize = {static_cast<const SphereCollider*>(e.collider)->radius, 0, 0};
+        e.paramSize = {static_cast<const SphereCollider*>(e.collider)->radius(), 0, 0};
         // A moving sphere mostly keeps its scale: the square root is taken when it changes.
         float sq = Intersection::MaxScaleSquared(m);
         if (sq != e.scaleSquared) {
@@ -167,7 +220,10 @@ void PhysicsWorld::Recompute(std::uint32_t slot, Entry& e, Proxy& p) {
 }
 
 void PhysicsWorld::UpdateRange(std::uint32_t slot, Entry& e, Proxy& p) {
-    _grid.RangeOf(p.bounds.min, p.bounds.max, e.range);
+    CellRange r;
+    _grid.RangeOf(p.bounds.min, p.bounds.max, r);
+    if (!SameRange(r, e.range)) e.cellCount = 0;
+    e.range = r;
     for (int k = 0; k < 3; ++k) p.lo[k] = e.range.lo[k];
     bool large = e.range.Exceeds(kMaxCellsPerCollider);
     if (large != (e.largeIndex != kNone)) SetLarge(slot, large);
@@ -178,7 +234,8 @@ void PhysicsWorld::Refresh(std::uint32_t slot) {
     Proxy& p = _proxies[slot];
     const Collider* c = e.collider;
     std::uint8_t flags = p.flags & ~(Proxy::kDirty | Proxy::kLive);
-    bool trigger = c->isTrigger;
+    e.changed = false;
+    bool trigger = c->isTrigger();
     bool changed = e.fresh || _bruteForce || trigger != bool(flags & Proxy::kTrigger) ||
                    e.transform->changeCount() != e.transformCount || ParamsChanged(e);
     if (changed) {
@@ -194,7 +251,9 @@ void PhysicsWorld::Refresh(std::uint32_t slot) {
     bool live = e.finite && !c->destroyPending();
     p.flags = flags | (live ? Proxy::kLive : 0);
     if (!live) {
-        // The grid's static lists hold live colliders only.
+        // The grid's static lists hold live colliders only, and only a live one keeps its
+        // cells for the short path.
+        e.cellCount = 0;
         if (e.binned) {
             _grid.RemoveStatic(slot, e.type == Collider::Type::Sphere, e.range);
             e.binned = false;
@@ -219,38 +278,42 @@ void PhysicsWorld::Refresh(std::uint32_t slot) {
 
 void PhysicsWorld::AddMoved(std::uint32_t slot, Entry& e, const Proxy& p) {
     const CellRange& r = e.range;
-    const WorldSphere* sphere = e.type == Collider::Type::Sphere ? &_spheres[slot] : nullptr;
-    if (!r.single()) {
-        _grid.AddDynamic(slot, p.bounds, sphere, r);
-        return;
-    }
-    // A collider that stays in its one cell skips the cell lookup.
-    if (e.cellEpoch != _grid.epoch() || e.cellLo[0] != r.lo[0] || e.cellLo[1] != r.lo[1] || e.cellLo[2] != r.lo[2]) {
-        e.cellIndex = _grid.CellIndex(r);
+    if (e.cellEpoch != _grid.epoch() || e.cellCount == 0) {
+        if (r.Exceeds(kCachedCells)) {
+            e.cellCount = 0;
+            _grid.AddDynamic(slot, p.bounds, e.type == Collider::Type::Sphere ? &_spheres[slot] : nullptr, r);
+            return;
+        }
+        // In the order AddDynamic visits them.
+        e.cellCount = 0;
+        for (std::int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
+            for (std::int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
+                for (std::int32_t z = r.lo[2]; z <= r.hi[2]; ++z) e.cells[e.cellCount++] = _grid.CellIndex(x, y, z);
         e.cellEpoch = _grid.epoch();
-        for (int k = 0; k < 3; ++k) e.cellLo[k] = r.lo[k];
     }
-    _grid.AddDynamicAt(slot, p.bounds, sphere, e.cellIndex);
+    AddToCachedCells(slot, e, p);
+}
+
+void PhysicsWorld::AddToCachedCells(std::uint32_t slot, const Entry& e, const Proxy& p) {
+    const WorldSphere* sphere = e.type == Collider::Type::Sphere ? &_spheres[slot] : nullptr;
+    for (std::uint32_t k = 0; k < e.cellCount; ++k) _grid.AddDynamicAt(slot, p.bounds, sphere, e.cells[k]);
 }
 
 bool PhysicsWorld::MoveSphere(std::uint32_t slot, Entry& e, Proxy& p) {
-    // Moved last step too (so not in the static lists), finite, small, and in one cell.
-    if (!e.finite || e.largeIndex != kNone || e.cellEpoch != _grid.epoch() || !e.range.single()) return false;
+    // Moved last step too (so not in the static lists), finite, small, and in cached cells.
+    if (!e.finite || e.largeIndex != kNone || e.cellEpoch != _grid.epoch() || e.cellCount == 0) return false;
     const Matrix4x4& m = e.transform->localToWorldMatrix();
     if (Intersection::MaxScaleSquared(m) != e.scaleSquared) return false;
     // Same scale and radius: the same world radius.
     WorldSphere s{m.MultiplyPoint3x4(e.paramCenter), _spheres[slot].radius};
     Aabb b = Intersection::BoundsOf(s);
-    CellRange r;
-    _grid.RangeOf(b.min, b.max, r);
-    if (!Finite(b) || !r.single() || r.lo[0] != e.cellLo[0] || r.lo[1] != e.cellLo[1] || r.lo[2] != e.cellLo[2])
-        return false;
+    if (!_grid.Keeps(b, e.range)) return false;
     e.transformCount = e.transform->changeCount();
     _spheres[slot] = s;
     p.bounds = b;
     p.flags |= Proxy::kDirty | Proxy::kLive;
     _dirtySmall.push_back(slot);
-    _grid.AddDynamicAt(slot, b, &s, e.cellIndex);
+    AddToCachedCells(slot, e, p);
     return true;
 }
 
@@ -287,7 +350,7 @@ void PhysicsWorld::Consider(const Proxy& a, const Proxy& b, bool overlapping) {
     if (!(a.flags & b.flags & Proxy::kLive) || a.object == b.object) return;
     Kind kind = KindOf(a.flags, b.flags);
     if (kind == Kind::None || !(overlapping || Overlap(a, b))) return;
-    Found(a.id, b.id, kind);
+    Found(a, b, kind);
 }
 
 void PhysicsWorld::TestPair(std::uint32_t a, std::uint32_t b) {
@@ -296,24 +359,38 @@ void PhysicsWorld::TestPair(std::uint32_t a, std::uint32_t b) {
     if (pa.bounds.Overlaps(pb.bounds)) Consider(pa, pb, false);
 }
 
-void PhysicsWorld::Found(std::uint32_t a, std::uint32_t b, Kind kind) {
-    std::uint32_t lo = std::min(a, b);
-    std::uint32_t hi = std::max(a, b);
-    std::uint32_t loGeneration = _proxies[lo].generation;
-    std::uint32_t hiGeneration = _proxies[hi].generation;
+void PhysicsWorld::Found(const Proxy& a, const Proxy& b, Kind kind) {
+    // A cell's copy of a static proxy carries the same generation as the world's.
+    const bool aLow = a.id < b.id;
+    std::uint32_t lo = aLow ? a.id : b.id;
+    std::uint32_t hi = aLow ? b.id : a.id;
+    std::uint32_t loGeneration = aLow ? a.generation : b.generation;
+    std::uint32_t hiGeneration = aLow ? b.generation : a.generation;
     PairTable::Pair* record = _pairs.Find(lo, hi);
     if (record && record->generationA == loGeneration && record->generationB == hiGeneration &&
         record->kind == static_cast<std::uint8_t>(kind)) {
         record->stamp = _step;
-        if (kind == Kind::Trigger) _stays.push_back({lo, loGeneration, hi, hiGeneration});
+        if (record->heard) _stays.push_back({lo, loGeneration, hi, hiGeneration});
         return;
     }
     // A new pair, or one whose side was replaced or whose kind changed.
-    PairTable::Pair fresh{lo, hi, loGeneration, hiGeneration, _step, static_cast<std::uint8_t>(kind)};
-    if (record)
-        *record = fresh;
-    else
+    PairTable::Pair fresh{lo,
+                          hi,
+                          loGeneration,
+                          hiGeneration,
+                          _step,
+                          static_cast<std::uint8_t>(kind),
+                          kind == Kind::Trigger && Heard(lo, hi)};
+    if (record) {
+        // Same sides: the pair keeps its place in their lists.
+        record->generationA = loGeneration;
+        record->generationB = hiGeneration;
+        record->stamp = _step;
+        record->kind = fresh.kind;
+        record->heard = fresh.heard;
+    } else {
         _pairs.Add(fresh);
+    }
     if (kind == Kind::Trigger)
         _enters.push_back({lo, loGeneration, hi, hiGeneration, EventType::TriggerEnter, {}});
     else
@@ -390,6 +467,19 @@ void PhysicsWorld::Detect() {
     }
 }
 
+bool PhysicsWorld::Heard(std::uint32_t a, std::uint32_t b) const {
+    return (_listens[a] | _listens[b]) & Component::kTriggerStay;
+}
+
+void PhysicsWorld::RefreshListeners() {
+    _listenersSeen = GameObject::contactListenersAdded();
+    for (std::uint32_t slot : _active) _listens[slot] = _entries[slot].gameObject->contactEvents();
+    // An object that began to listen to stays hears them on its pairs made before.
+    for (PairTable::Pair& r : _pairs.pairs())
+        if (_entries[r.a].gameObject && _entries[r.b].gameObject)
+            r.heard = static_cast<Kind>(r.kind) == Kind::Trigger && Heard(r.a, r.b);
+}
+
 void PhysicsWorld::Sweep() {
     std::vector<PairTable::Pair>& pairs = _pairs.pairs();
     for (std::size_t i = 0; i < pairs.size();) {
@@ -410,7 +500,7 @@ void PhysicsWorld::Sweep() {
                 keep = now == was;
                 if (keep) {
                     r.stamp = _step;
-                    if (now == Kind::Trigger) _stays.push_back({r.a, r.generationA, r.b, r.generationB});
+                    if (r.heard) _stays.push_back({r.a, r.generationA, r.b, r.generationB});
                 }
             } else if (now == Kind::Trigger && was == Kind::Trigger) {
                 _exits.push_back({r.a, r.generationA, r.b, r.generationB, EventType::TriggerExit, {}});
@@ -425,6 +515,23 @@ void PhysicsWorld::Sweep() {
 
 // ---- the step --------------------------------------------------------------------------
 
+void PhysicsWorld::Visit(std::uint32_t slot) {
+    // Most colliders that changed are spheres rolling on in the same cells: settle those
+    // here, the rest in Refresh. Only a marked collider can have changed its fields.
+    Entry& e = _entries[slot];
+    Proxy& p = _proxies[slot];
+    if (_bruteForce || e.fresh || e.changed) {
+        Refresh(slot);
+    } else if (e.transform->changeCount() == e.transformCount) {
+        if (e.binned)
+            p.flags = (p.flags & ~Proxy::kDirty) | Proxy::kLive;
+        else
+            Refresh(slot);
+    } else if (e.type != Collider::Type::Sphere || e.fresh || e.binned || !MoveSphere(slot, e, p)) {
+        Refresh(slot);
+    }
+}
+
 void PhysicsWorld::Simulate() {
     if (_simulating) {
         Log::Error("Physics: a collision step was started from inside a collision event; it is skipped.");
@@ -438,25 +545,24 @@ void PhysicsWorld::Simulate() {
     _stays.clear();
     _exits.clear();
     _grid.BeginStep();
-    for (std::size_t i = 0, n = _active.size(); i < n; ++i) {
-        // Most colliders on a board sit still and most others are spheres rolling within a
-        // cell: settle those here, the rest in Refresh.
-        std::uint32_t slot = _active[i];
-        Entry& e = _entries[slot];
-        Proxy& p = _proxies[slot];
-        const Collider* c = e.collider;
-        if (_bruteForce || c->isTrigger != bool(p.flags & Proxy::kTrigger) || c->destroyPending() || ParamsChanged(e)) {
-            Refresh(slot);
-        } else if (e.transform->changeCount() == e.transformCount) {
-            if (e.binned)
-                p.flags = (p.flags & ~Proxy::kDirty) | Proxy::kLive;
-            else
-                Refresh(slot);
-        } else if (e.type != Collider::Type::Sphere || e.fresh || e.binned || !MoveSphere(slot, e, p)) {
-            Refresh(slot);
+    if (_listenersSeen != GameObject::contactListenersAdded()) RefreshListeners();
+    if (_bruteForce) MarkAll();
+    _visited = 0;
+    for (std::size_t w = 0; w < _marked.size(); ++w) {
+        std::uint64_t bits = _marked[w];
+        _marked[w] = 0;
+        while (bits) {
+            auto i = static_cast<std::size_t>(std::countr_zero(bits));
+            bits &= bits - 1;
+            Visit(_active[w * 64 + i]);
+            ++_visited;
         }
     }
     Detect();
+    // What moved is looked at again next step: it stays dynamic while it keeps moving, and
+    // settles into the static lists when it stops.
+    for (std::uint32_t slot : _dirtySmall) Mark(_entries[slot]);
+    for (std::uint32_t slot : _dirtyLarge) Mark(_entries[slot]);
     Sweep();
     // Exits first, so that a collider that leaves one trigger for another in the same step
     // hears the exit before the enter.
@@ -490,7 +596,8 @@ void PhysicsWorld::DeliverTo(std::uint32_t self, std::uint32_t selfGeneration, s
     if (!(p.flags & Proxy::kRegistered) || p.generation != selfGeneration) return;
     constexpr std::uint8_t kListeners[] = {Component::kTriggerEnter, Component::kTriggerStay, Component::kTriggerExit,
                                            Component::kCollisionEnter};
-    if (!(_entries[self].gameObject->contactEvents() & kListeners[static_cast<int>(type)])) return;  // nobody to tell
+    if (_listenersSeen != GameObject::contactListenersAdded()) RefreshListeners();  // a handler added one
+    if (!(_listens[self] & kListeners[static_cast<int>(type)])) return;             // nobody to tell
     if (!Participates(self, selfGeneration) || !Participates(other, otherGeneration)) return;
     for (std::size_t i = 1;; ++i) {
         const Entry& e = _entries[self];
@@ -535,7 +642,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, i
     for (std::uint32_t slot : _active) {
         const Entry& e = _entries[slot];
         const Collider* c = e.collider;
-        if (c->isTrigger || c->destroyPending()) continue;
+        if (c->isTrigger() || c->destroyPending()) continue;
         int layer = e.gameObject->layer;
         if (layer < 0 || layer > 31 || !((static_cast<unsigned>(layerMask) >> layer) & 1u)) continue;
         // The shape of the last step is reused when nothing changed since.

@@ -11,25 +11,28 @@
 #include "platform/physics/UniformGrid.h"
 #include "platform/physics/WorldShape.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Transform.h"
 
 namespace rg {
 
 class GameObject;
-class Transform;
 
 // The collision world: every enabled collider on an active object, a uniform grid broad
 // phase and exact shape tests. Each fixed step it finds the overlapping pairs and sends
 // trigger enter/stay/exit and collision enter to the components of both objects.
 //
-// Colliders whose transform and fields did not change since the last step stay in the
-// grid's static lists (Transform::changeCount tells), and a pair of two such colliders
-// keeps its state without being tested again; moved ones are filed in the grid for the
-// step and tested against the static and moved colliders of their cells. Colliders too big
-// for the grid are tested against all.
+// A step visits only the colliders that changed since the last one (their transforms and
+// setters mark them) and those that moved in the last step, to settle them. Colliders whose
+// transform and fields did not change stay in the grid's static lists, and a pair of two
+// such colliders keeps its state without being tested again; moved ones are filed in the
+// grid for the step and tested against the static and moved colliders of their cells.
+// Colliders too big for the grid are tested against all. Each collider knows its pairs, so
+// a pair is found again by reading the shorter of its sides' lists, and a trigger pair that
+// neither side's object listens to for stays keeps no stay messages.
 // A collider that is disabled, deactivated or destroyed leaves its pairs without exit
 // events; a pair whose kind changes (a trigger flag was switched) is treated by its new
 // kind from the next step on.
-class PhysicsWorld final : public EngineSystem {
+class PhysicsWorld final : public EngineSystem, private Transform::Watcher {
 public:
     static PhysicsWorld& Get();
 
@@ -51,10 +54,17 @@ public:
     std::size_t colliderCount() const { return _active.size(); }
     // How many colliders the last step found moved or changed (and so tested again).
     std::size_t movedLastStep() const { return _dirtySmall.size() + _dirtyLarge.size(); }
+    // How many colliders the last step looked at.
+    std::size_t visitedLastStep() const { return _visited; }
 
     // Called by Collider when it becomes enabled and active, and when it stops being so.
     void Register(Collider* c);
     void Unregister(Collider* c);
+    // Called by a collider whose shape or flags changed, or that is going to be destroyed.
+    void ColliderChanged(std::uint32_t slot) {
+        _entries[slot].changed = true;
+        Mark(_entries[slot]);
+    }
 
 private:
     enum class Kind : std::uint8_t { None, Trigger, Contact };
@@ -62,28 +72,34 @@ private:
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
     // Colliders over more cells than this are kept out of the grid and tested against all.
     static constexpr std::int64_t kMaxCellsPerCollider = 256;
+    static constexpr std::uint32_t kCachedCells = 4;
 
     using Proxy = BroadPhaseProxy;
 
+    // What a step reads of a moving collider comes first.
     struct Entry {
-        Collider* collider = nullptr;
         Transform* transform = nullptr;
         unsigned transformCount = 0;
         Collider::Type type = Collider::Type::Box;
-        bool fresh = false;   // registered since the last step
-        bool finite = false;  // the world shape is usable
-        bool binned = false;  // in the grid's static lists, over `range`
+        bool fresh = false;    // registered since the last step
+        bool changed = false;  // a setter or a destroy marked it since it was last refreshed
+        bool finite = false;   // the world shape is usable
+        bool binned = false;   // in the grid's static lists, over `range`
         bool warned = false;
         Vector3 paramCenter;
-        Vector3 paramSize;        // box size; x holds a sphere's radius
         float scaleSquared = -1;  // a sphere's largest axis scale squared, and that scale
         float scale = 0;
-        CellRange range;
-        std::uint32_t cellIndex = kNone;  // the grid cell at cellLo, valid at cellEpoch
-        std::uint32_t cellEpoch = kNone;
-        std::int32_t cellLo[3] = {0, 0, 0};
-        std::uint32_t activeIndex = kNone;
         std::uint32_t largeIndex = kNone;
+        CellRange range;
+        // The grid cells of `range` when it covers at most kCachedCells (cellCount > 0),
+        // valid at cellEpoch: a collider that keeps its cells skips their lookup.
+        std::uint32_t cellCount = 0;
+        std::uint32_t cellEpoch = kNone;
+        std::uint32_t cells[kCachedCells] = {kNone, kNone, kNone, kNone};
+        Vector3 paramSize;  // box size; x holds a sphere's radius
+        std::uint32_t activeIndex = kNone;
+        std::uint32_t nextOnTransform = kNone;  // the next collider watching the same transform
+        Collider* collider = nullptr;
         GameObject* gameObject = nullptr;
     };
 
@@ -105,13 +121,25 @@ private:
     };
 
     PhysicsWorld();
+    void TransformChanged(std::uint32_t token) override;
+    // Puts a collider on the list of the next step.
+    void Mark(const Entry& e) {
+        std::uint32_t i = e.activeIndex;
+        _marked[i >> 6] |= std::uint64_t(1) << (i & 63);
+    }
+    void Watch(std::uint32_t slot);
+    void Unwatch(std::uint32_t slot);
+    void MarkAll();
+    void Visit(std::uint32_t slot);
     static bool ParamsChanged(const Entry& e);
     void Refresh(std::uint32_t slot);
     void Recompute(std::uint32_t slot, Entry& e, Proxy& p);
     void UpdateRange(std::uint32_t slot, Entry& e, Proxy& p);
     void AddMoved(std::uint32_t slot, Entry& e, const Proxy& p);
-    // The common case of Refresh: a sphere that moved last step and moves within its cell.
-    // False (and nothing changed) when it needs the general path.
+    void AddToCachedCells(std::uint32_t slot, const Entry& e, const Proxy& p);
+    // The common case of Refresh: a sphere that moved last step and keeps its cells (one,
+    // or the two to four it straddles). False (and nothing changed) when it needs the
+    // general path.
     bool MoveSphere(std::uint32_t slot, Entry& e, Proxy& p);
     void SetLarge(std::uint32_t slot, bool large);
     bool Large(std::uint32_t slot) const { return _entries[slot].largeIndex != kNone; }
@@ -120,8 +148,10 @@ private:
     // then the pair's state.
     void Consider(const Proxy& a, const Proxy& b, bool overlapping);
     void TestPair(std::uint32_t a, std::uint32_t b);
-    void Found(std::uint32_t a, std::uint32_t b, Kind kind);
+    void Found(const Proxy& a, const Proxy& b, Kind kind);
     void Sweep();
+    bool Heard(std::uint32_t a, std::uint32_t b) const;
+    void RefreshListeners();
     void Deliver(const Event& e);
     void DeliverTo(std::uint32_t self, std::uint32_t selfGeneration, std::uint32_t other, std::uint32_t otherGeneration,
                    EventType type, const Contact& contact);
@@ -136,16 +166,21 @@ private:
     std::vector<Proxy> _proxies;
     std::vector<WorldBox> _boxes;
     std::vector<WorldSphere> _spheres;
+    std::vector<std::uint8_t> _listens;  // the messages the object listens to (Component::ContactEvent)
     PairTable _pairs;
     std::vector<std::uint32_t> _free;
     std::vector<std::uint32_t> _active;  // registered slots, in registration order
-    std::vector<std::uint32_t> _large;   // slots too big for the grid
+    // Bits by place in _active: the colliders the next step visits, in that order.
+    std::vector<std::uint64_t> _marked;
+    std::vector<std::uint32_t> _large;  // slots too big for the grid
     std::vector<std::uint32_t> _dirtySmall;
     std::vector<std::uint32_t> _dirtyLarge;
     std::vector<Event> _enters;
     std::vector<Stay> _stays;
     std::vector<Event> _exits;
     std::uint32_t _step = 0;
+    std::uint32_t _listenersSeen = 0;
+    std::size_t _visited = 0;
     bool _bruteForce = false;
     bool _simulating = false;
 };

@@ -4,8 +4,13 @@
 
 namespace rg {
 
+void SphereCollider::SetRadius(float radius) {
+    _radius = radius;
+    Changed();
+}
+
 WorldSphere SphereCollider::worldSphere() const {
-    return Intersection::MakeWorldSphere(transform()->localToWorldMatrix(), center, radius);
+    return Intersection::MakeWorldSphere(transform()->localToWorldMatrix(), center(), _radius);
 }
 
 Aabb SphereCollider::bounds() const {

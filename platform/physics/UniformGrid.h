@@ -70,6 +70,22 @@ public:
         }
     }
 
+    // Whether a box covers exactly the cells of a range, as RangeOf would say (false also
+    // for a box that is not finite). Compares instead of converting: for a moving ball that
+    // keeps its cells.
+    bool Keeps(const Aabb& b, const CellRange& r) const {
+        bool in = true;
+        for (int k = 0; k < 3; ++k) {
+            // RangeOf floors these values; their floor is lo exactly when lo <= c < lo + 1.
+            float cMin = b.min[k] * _inverseCellSize + 0.5f;
+            float cMax = b.max[k] * _inverseCellSize + 0.5f;
+            auto lo = static_cast<float>(r.lo[k]);
+            auto hi = static_cast<float>(r.hi[k]);
+            in &= (lo <= cMin) & (cMin < lo + 1) & (hi <= cMax) & (cMax < hi + 1);
+        }
+        return in;
+    }
+
     void AddStatic(const Item& item, const CellRange& range, const WorldBox& box);
     void AddStatic(const Item& item, const CellRange& range, const WorldSphere& sphere);
     void RemoveStatic(std::uint32_t id, bool sphere, const CellRange& range);
@@ -97,8 +113,8 @@ public:
             cell.dynamicBoxBounds.Add(bounds);
         }
     }
-    // The index of the cell at a range's low corner, valid while epoch() is unchanged.
-    std::uint32_t CellIndex(const CellRange& range) { return FindOrAdd(range.lo[0], range.lo[1], range.lo[2]); }
+    // The index of a cell, valid while epoch() is unchanged.
+    std::uint32_t CellIndex(std::int32_t x, std::int32_t y, std::int32_t z) { return FindOrAdd(x, y, z); }
     // Changes whenever cell indices are renumbered.
     std::uint32_t epoch() const { return _epoch; }
     // Indices of the cells that dynamic items cover, in the order they were first covered.

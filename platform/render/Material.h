@@ -18,6 +18,10 @@ struct Material {
     std::string texture;
     // Drawn without lighting (backgrounds, effects).
     bool unlit = false;
+    // 0 matte to 1 polished: a sharper highlight and the sky mirrored at grazing angles.
+    float gloss = 0;
+    // How far behind the body (world units along the light) its soft shadow falls; 0 casts none.
+    float shadow = 0;
 
     bool operator==(const Material&) const = default;
 };

@@ -5,6 +5,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshShape.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentList.h"
 
 namespace rg {
 
@@ -12,6 +13,7 @@ namespace rg {
 // enabled flag is its visibility; the window draws every running renderer.
 class MeshRenderer final : public Component {
     RG_COMPONENT(MeshRenderer)
+    RG_LISTED(MeshRenderer)
 
 public:
     MeshRenderer() = default;

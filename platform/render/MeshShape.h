@@ -6,15 +6,20 @@
 namespace rg {
 
 // Which procedural mesh a renderer draws, centred on its object's origin.
-enum class MeshKind { Box, Cylinder, Sphere, TriangularPrism, PipeSegment, Quad };
+enum class MeshKind { Box, Cylinder, Sphere, TriangularPrism, PipeSegment, Quad, Tray };
 
 // The kind of a procedural mesh with its size parameters (object-local units).
 struct MeshShape {
     MeshKind kind = MeshKind::Box;
-    // Box: edge lengths. Quad: width and height (x, y), facing -z (the camera).
+    // Box: edge lengths. Quad: width and height (x, y), facing -z (the camera). Tray: its
+    // outline (x, y) and thickness (z).
     Vector3 size{1, 1, 1};
-    // Cylinder, Sphere, PipeSegment (outer radius).
+    // Cylinder, Sphere, PipeSegment (outer radius). Tray: the rounding of its corners.
     float radius = 0.5f;
+    // Tray: the width of the raised rim around its floor, and how deep the floor lies below
+    // the rim's top (0: a flat tile with a rounded edge).
+    float rim = 0.1f;
+    float recess = 0;
     // PipeSegment: the bore; 0 makes a solid bar.
     float innerRadius = 0.4f;
     // Cylinder: along y. PipeSegment: length of a straight segment (bendAngle 0).
@@ -68,6 +73,16 @@ struct MeshShape {
         MeshShape m = Pipe(outerRadius, innerRadius, 0);
         m.bendRadius = bendRadius;
         m.bendAngle = bendAngle;
+        return m;
+    }
+    // A rounded slab facing -z: a rim round a sunken floor, or with no recess a tile.
+    static MeshShape Tray(Vector3 size, float cornerRadius, float rim, float recess) {
+        MeshShape m;
+        m.kind = MeshKind::Tray;
+        m.size = size;
+        m.radius = cornerRadius;
+        m.rim = rim;
+        m.recess = recess;
         return m;
     }
     static MeshShape Quad(float width, float height) {

@@ -4,6 +4,7 @@
 
 #include "platform/math/Color.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentList.h"
 
 namespace rg {
 
@@ -11,6 +12,7 @@ namespace rg {
 // the particles from that description and the time since Play; nothing is simulated here.
 class ParticleSystem final : public Component {
     RG_COMPONENT(ParticleSystem)
+    RG_LISTED(ParticleSystem)
 
 public:
     // What happens once a non-looping effect has finished.

@@ -112,6 +112,8 @@ public:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // The engine tells a listed class (RG_LISTED) when it starts and stops running.
+    virtual void ListRunning(bool /*running*/) {}
 
     // Physics messages (sent to every component of a collider's object).
     virtual void OnTriggerEnter(Collider* /*other*/) {}
@@ -130,6 +132,9 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    // A deferred destroy has marked it; it goes at the end of the frame.
+    virtual void DestroyMarked() {}
+
     GameObject* _gameObject = nullptr;
     bool _enabled = true;
     bool _awoken = false;
@@ -140,6 +145,9 @@ private:
     std::size_t _engineIndex = static_cast<std::size_t>(-1);
     std::uint8_t _frameSteps = 0;                   // FrameSteps(), taken when it joins the engine
     std::uint32_t _stepIndex[3] = {~0u, ~0u, ~0u};  // its places in the engine's step lists
+
+protected:
+    std::uint32_t _listIndex = ~0u;  // its place in its class's ComponentList
 };
 
 // Maps objects of a template tree to their copies.

@@ -48,8 +48,7 @@ public:
     static Engine::RoutineState* Current() { return g_currentRoutine; }
 };
 
-Engine::Engine()
-    : _templates(std::make_unique<Scene>(-2, "Templates", false)) {
+Engine::Engine() : _templates(std::make_unique<Scene>(-2, "Templates", false)) {
     _scenes.push_back(std::make_unique<Scene>(-1, "Untitled", true));
     _active = _scenes.back().get();
 }
@@ -62,7 +61,9 @@ Engine& Engine::Get() {
 void Engine::AddSystem(EngineSystem* s) {
     if (std::find(_systems.begin(), _systems.end(), s) == _systems.end()) _systems.push_back(s);
 }
-void Engine::RemoveSystem(EngineSystem* s) { std::erase(_systems, s); }
+void Engine::RemoveSystem(EngineSystem* s) {
+    std::erase(_systems, s);
+}
 
 Scene* Engine::CreateScene(int buildIndex, const std::string& name) {
     _scenes.push_back(std::make_unique<Scene>(buildIndex, name, true));
@@ -174,6 +175,7 @@ void Engine::UpdateRunning(Component* c) {
     bool should = c->_awoken && c->_enabled && !c->_destroyed && c->_gameObject->activeInHierarchy();
     if (should == c->_running) return;
     c->_running = should;
+    c->ListRunning(should);
     if (should) {
         if (!c->_started) _pendingStart.push_back(c);
         c->OnEnable();
@@ -301,7 +303,10 @@ void Engine::DestroyDeferred(GameObject* obj) {
     if (!obj || obj->_destroyPending) return;
     obj->_destroyPending = true;
     std::function<void(GameObject*)> mark = [&](GameObject* g) {
-        for (const auto& c : g->components()) c->_destroyPending = true;
+        for (const auto& c : g->components()) {
+            c->_destroyPending = true;
+            c->DestroyMarked();
+        }
         for (int i = 0; i < g->ChildCount(); ++i) mark(g->ChildObject(i));
     };
     mark(obj);
@@ -324,6 +329,7 @@ void Engine::DestroyDeferred(Component* c) {
         return;
     }
     c->_destroyPending = true;
+    c->DestroyMarked();
     _destroyComponentQueue.push_back(c);
 }
 
@@ -352,6 +358,7 @@ void Engine::FlushDestroys() {
 void Engine::DestroyComponent(Component* c) {
     if (c->_running) {
         c->_running = false;
+        c->ListRunning(false);
         c->OnDisable();
     }
     if (c->_awoken) c->OnDestroy();
@@ -402,6 +409,7 @@ void Engine::DestroyNow(GameObject* obj) {
         for (const auto& c : g->components())
             if (c->_running) {
                 c->_running = false;
+                c->ListRunning(false);
                 c->OnDisable();
             }
     for (GameObject* g : tree)

@@ -11,8 +11,12 @@ namespace {
 Scene* g_buildingScene = nullptr;
 }
 
-void SetBuildingScene(Scene* s) { g_buildingScene = s; }
-Scene* BuildingScene() { return g_buildingScene; }
+void SetBuildingScene(Scene* s) {
+    g_buildingScene = s;
+}
+Scene* BuildingScene() {
+    return g_buildingScene;
+}
 
 GameObject::GameObject() {
     auto t = std::make_unique<Transform>();
@@ -126,7 +130,9 @@ Scene* GameObject::scene() const {
     return g->_scene;
 }
 
-bool GameObject::isTemplate() const { return scene() == Engine::Get().templateScene(); }
+bool GameObject::isTemplate() const {
+    return scene() == Engine::Get().templateScene();
+}
 
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
@@ -150,19 +156,27 @@ void GameObject::RefreshActiveInHierarchy() {
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->_gameObject = this;
-    _contactEvents |= raw->ContactEvents();
+    std::uint8_t events = raw->ContactEvents();
+    if (events & ~_contactEvents) ++_contactListenersAdded;
+    _contactEvents |= events;
     _components.push_back(std::move(c));
     Engine::Get().OnComponentAttached(raw);
 }
 
-void GameObject::AttachClone(std::unique_ptr<Component> c) { Attach(std::move(c)); }
+void GameObject::AttachClone(std::unique_ptr<Component> c) {
+    Attach(std::move(c));
+}
 
-bool GameObject::IsGone(const Component* c) { return c->_destroyed; }
+bool GameObject::IsGone(const Component* c) {
+    return c->_destroyed;
+}
 
 GameObject* GameObject::ParentObject() const {
     return _transform->parent() ? _transform->parent()->gameObject() : nullptr;
 }
-int GameObject::ChildCount() const { return _transform->childCount(); }
+int GameObject::ChildCount() const {
+    return _transform->childCount();
+}
 GameObject* GameObject::ChildObject(int index) const {
     Transform* child = _transform->GetChild(index);
     return child ? child->gameObject() : nullptr;

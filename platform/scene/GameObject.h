@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -82,6 +83,9 @@ public:
     // The physics messages some component of this object has handled since it was added
     // (Component::ContactEvent bits; a component that leaves does not narrow them).
     std::uint8_t contactEvents() const { return _contactEvents; }
+    // Counts the times an object gained a kind of physics message to listen to: the
+    // collision world keeps what its objects listen to and looks again when this changes.
+    static std::uint32_t contactListenersAdded() { return _contactListenersAdded; }
     // Hierarchy shortcuts that do not need the Transform's declaration.
     GameObject* ParentObject() const;
     int ChildCount() const;
@@ -109,6 +113,7 @@ private:
     bool _activeInHierarchy = true;
     bool _destroyPending = false;
     std::uint8_t _contactEvents = 0;
+    static inline std::uint32_t _contactListenersAdded = 0;
 };
 
 }  // namespace rg

@@ -6,6 +6,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Time.h"
 
 namespace rg {
 
@@ -118,6 +119,8 @@ void SceneManager::EndOfFrame() {
         st.operations.clear();
         // The old scenes go first, so the new scene's objects never meet the old ones.
         while (!e.scenes().empty()) e.UnloadScene(e.scenes().back().get());
+        // Whatever paused the old scenes went with them: a new scene starts running.
+        Time::SetTimeScale(1);
         Build(index, true);
     }
 }

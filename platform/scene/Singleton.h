@@ -30,6 +30,8 @@ public:
         }
         return _instance.get();
     }
+    // The instance found or made by Instance() and still alive, or null: never makes one.
+    static T* Existing() { return _instance.get(); }
 
 private:
     static inline Ref<T> _instance;

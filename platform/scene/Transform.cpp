@@ -15,7 +15,7 @@ Transform::Transform(const Transform& other)
       _localScale(other._localScale) {}
 
 void Transform::MarkDirty() {
-    ++_changeCount;
+    Changed();
     _dirty = true;
     for (Transform* c : _children) c->MarkDirty();
 }
@@ -40,7 +40,7 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
 
 void Transform::SetLocalPosition(Vector3 p) {
     _localPosition = p;
-    ++_changeCount;
+    Changed();
     if (!_dirty) _moved = true;
     for (Transform* c : _children) c->MarkDirty();
 }
@@ -53,7 +53,9 @@ void Transform::SetLocalScale(Vector3 s) {
     MarkDirty();
 }
 
-Vector3 Transform::position() const { return localToWorldMatrix().GetColumn3(3); }
+Vector3 Transform::position() const {
+    return localToWorldMatrix().GetColumn3(3);
+}
 
 void Transform::SetPosition(Vector3 p) {
     SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p);
@@ -162,7 +164,9 @@ void Transform::SetSiblingIndex(int index) {
     list.insert(list.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(_parent ? _parent->_children.size() : 0)); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<int>(_parent ? _parent->_children.size() : 0));
+}
 
 bool Transform::IsChildOf(const Transform* ancestor) const {
     for (const Transform* t = this; t; t = t->_parent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,17 @@ class Transform final : public Component {
     RG_COMPONENT(Transform)
 
 public:
+    // Hears every change of a transform's world matrix (its own moves and its parents'): a
+    // system that keeps something derived from it, such as the collision world, watches
+    // the transforms it needs instead of polling them.
+    class Watcher {
+    public:
+        virtual void TransformChanged(std::uint32_t token) = 0;
+
+    protected:
+        ~Watcher() = default;
+    };
+
     Transform() = default;
     Transform(const Transform& other);
 
@@ -64,11 +76,23 @@ public:
 
     // Increases whenever the world matrix of this transform changes.
     unsigned changeCount() const { return _changeCount; }
+    // One watcher at a time, told the token on each change; nullptr stops watching. A copy
+    // of the transform is not watched.
+    void SetWatcher(Watcher* watcher, std::uint32_t token) {
+        _watcher = watcher;
+        _watchToken = token;
+    }
+    Watcher* watcher() const { return _watcher; }
+    std::uint32_t watchToken() const { return _watchToken; }
 
 private:
     friend class GameObject;
     friend class Engine;
     void MarkDirty();
+    void Changed() {
+        ++_changeCount;
+        if (_watcher) _watcher->TransformChanged(_watchToken);
+    }
     void DetachFromParent();
 
     Vector3 _localPosition;
@@ -82,6 +106,8 @@ private:
     // was last built (a ball rolling, a tween moving a piece).
     mutable bool _moved = false;
     unsigned _changeCount = 0;
+    Watcher* _watcher = nullptr;
+    std::uint32_t _watchToken = 0;
 };
 
 }  // namespace rg

@@ -30,9 +30,10 @@ std::string KeyValueStore::GetString(const std::string& key, const std::string& 
 }
 
 void KeyValueStore::SetFloat(const std::string& key, double value) {
-    // SQLite turns a NaN into NULL, and no reader could make sense of it anyway.
-    if (std::isnan(value)) {
-        Log::Warning("store: refused to store NaN under key '" + key + "'; the key keeps its value");
+    // SQLite turns a NaN into NULL, and no reader could make sense of it or of an infinity.
+    if (!std::isfinite(value)) {
+        Log::Warning("store: refused to store " + std::string(std::isnan(value) ? "NaN" : "an infinity") +
+                     " under key '" + key + "'; the key keeps its value");
         return;
     }
     Put(key, StoreValue(value));

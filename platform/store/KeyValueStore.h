@@ -14,8 +14,8 @@ using StoreValue = std::variant<int, double, std::string>;
 //
 // A key holds one type; a getter of another type sees the default, as if the key were
 // absent. Writes take effect in memory at once; Commit makes the writes since the last
-// commit durable as one unit (the engine calls it at the end of every frame) and Flush also
-// forces them to disk.
+// commit durable as one unit (the engine calls it at the end of a frame: StoreCommitSystem)
+// and Flush also forces them to disk.
 class KeyValueStore {
 public:
     virtual ~KeyValueStore();
@@ -25,7 +25,7 @@ public:
     std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
 
     void SetInt(const std::string& key, int value) { Put(key, StoreValue(value)); }
-    // A NaN is refused with a warning and the key keeps its value.
+    // A NaN or an infinity is refused with a warning and the key keeps its value.
     void SetFloat(const std::string& key, double value);
     void SetString(const std::string& key, const std::string& value) { Put(key, StoreValue(value)); }
 

@@ -1,5 +1,8 @@
 #include "platform/store/PlayerPrefs.h"
 
+#include <string>
+#include <unordered_set>
+
 #include "platform/scene/Engine.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/StoreCommitSystem.h"
@@ -20,12 +23,51 @@ KeyValueStore*& CurrentStore() {
     return current;
 }
 
-StoreCommitSystem& CommitSystem() {
+std::unordered_set<std::string>& LazyKeys() {
+    static auto* keys = new std::unordered_set<std::string>();
+    return *keys;
+}
+
+// Writes to the internal store are never committed, so they never make a commit urgent.
+void Wrote(const std::string& key) {
+    if (CurrentStore()) PlayerPrefs::CommitSystem().Wrote(!LazyKeys().contains(key));
+}
+
+}  // namespace
+
+StoreCommitSystem& PlayerPrefs::CommitSystem() {
     static StoreCommitSystem* system = new StoreCommitSystem();
     return *system;
 }
 
-}  // namespace
+void PlayerPrefs::SetInt(const std::string& key, int value) {
+    Store().SetInt(key, value);
+    Wrote(key);
+}
+
+void PlayerPrefs::SetFloat(const std::string& key, double value) {
+    Store().SetFloat(key, value);
+    Wrote(key);
+}
+
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    Store().SetString(key, value);
+    Wrote(key);
+}
+
+void PlayerPrefs::DeleteKey(const std::string& key) {
+    Store().DeleteKey(key);
+    Wrote(key);
+}
+
+void PlayerPrefs::DeleteAll() {
+    Store().DeleteAll();
+    if (CurrentStore()) CommitSystem().Wrote(true);
+}
+
+void PlayerPrefs::CommitLazily(const std::string& key) {
+    LazyKeys().insert(key);
+}
 
 void PlayerPrefs::SetStore(KeyValueStore* store) {
     CurrentStore() = store;

@@ -57,6 +57,8 @@ struct Loaded {
     std::string why;
     DbPtr db;
     std::unordered_map<std::string, StoreValue> values;
+    // Rows that hold no value the game can read: "'key' holds ...", skipped.
+    std::vector<std::string> badRows;
 };
 
 Loaded Failed(Fault fault, std::string why) {
@@ -146,12 +148,14 @@ Loaded OpenAndLoad(const std::string& path, bool readOnly) {
     while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
         const unsigned char* k = sqlite3_column_text(rows, 0);
         std::string key = k ? std::string(reinterpret_cast<const char*>(k), sqlite3_column_bytes(rows, 0)) : "";
+        // One unreadable row costs its own key only: the rest of the store is kept.
         switch (sqlite3_column_type(rows, 1)) {
             case SQLITE_INTEGER: {
                 sqlite3_int64 i = sqlite3_column_int64(rows, 1);
                 if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
-                    return Failed(Fault::Corrupt, "key '" + key + "' holds an int out of range");
-                out.values.emplace(std::move(key), StoreValue(static_cast<int>(i)));
+                    out.badRows.push_back("'" + key + "' holds the integer " + std::to_string(i) + ", beyond 32 bits");
+                else
+                    out.values.emplace(std::move(key), StoreValue(static_cast<int>(i)));
                 break;
             }
             case SQLITE_FLOAT:
@@ -162,8 +166,12 @@ Loaded OpenAndLoad(const std::string& path, bool readOnly) {
                 out.values.emplace(std::move(key), StoreValue(std::string(t, sqlite3_column_bytes(rows, 1))));
                 break;
             }
+            case SQLITE_NULL:
+                out.badRows.push_back("'" + key + "' holds no value (NULL)");
+                break;
             default:
-                return Failed(Fault::Corrupt, "key '" + key + "' holds no int, float or string");
+                out.badRows.push_back("'" + key + "' holds binary data");
+                break;
         }
     }
     if (rc != SQLITE_DONE) return FailedOn(raw, rc);
@@ -238,11 +246,17 @@ std::string TimeStamp() {
     return buf;
 }
 
-// Renames a damaged store, with its log, to "<path>.corrupt-<time>". Never replaces a file.
-bool MoveAside(const std::string& path, std::string& movedTo, std::string& why) {
+// "<path>.corrupt-<time>", with a number added when that name is taken.
+std::string AsideName(const std::string& path) {
     std::string base = path + ".corrupt-" + TimeStamp();
-    movedTo = base;
-    for (int n = 2; Exists(movedTo) || Exists(movedTo + "-wal"); ++n) movedTo = base + "-" + std::to_string(n);
+    std::string name = base;
+    for (int n = 2; Exists(name) || Exists(name + "-wal"); ++n) name = base + "-" + std::to_string(n);
+    return name;
+}
+
+// Renames a damaged store, with its log, to AsideName. Never replaces a file.
+bool MoveAside(const std::string& path, std::string& movedTo, std::string& why) {
+    movedTo = AsideName(path);
     std::error_code ec;
     fs::rename(path, movedTo, ec);
     if (ec) {
@@ -259,6 +273,37 @@ bool MoveAside(const std::string& path, std::string& movedTo, std::string& why) 
         }
     }
     return true;
+}
+
+// Replaces the store's files with a copy of the opened backup and opens the copy.
+Loaded RestoreBackup(const std::string& path, Loaded& backup) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) RemoveFile(path + suffix);
+    std::string why;
+    if (!CopyFileDatabase(backup.db.get(), path, why)) return Failed(Fault::Unavailable, why);
+    backup = Loaded{};
+    return OpenAndLoad(path, false);
+}
+
+// A backup that opens with at least one value, or why there is none.
+Loaded UsableBackup(const std::string& path) {
+    if (!Exists(path)) return Failed(Fault::Unavailable, "there is none");
+    Loaded backup = OpenAndLoad(path, true);
+    if (backup.fault == Fault::None && backup.values.empty()) return Failed(Fault::Corrupt, "it is empty");
+    return backup;
+}
+
+// Keeps a copy of a store whose unreadable rows are about to be dropped, and drops them from
+// the file, so that each is reported once. A row that cannot be dropped is skipped again at
+// the next start.
+void DropBadRows(const std::string& path, Loaded& loaded) {
+    std::string keptAt = AsideName(path), why;
+    std::string kept = CopyFileDatabase(loaded.db.get(), keptAt, why) ? "the file as found is kept at '" + keptAt + "'"
+                                                                      : "could not keep a copy (" + why + ")";
+    for (const std::string& row : loaded.badRows)
+        Log::Error("store: key " + row + " in '" + path + "'; skipped it and kept the other keys (" + kept + ")");
+    Exec(loaded.db.get(),
+         "DELETE FROM kv WHERE typeof(value) NOT IN ('integer', 'real', 'text') OR "
+         "(typeof(value) = 'integer' AND value NOT BETWEEN -2147483648 AND 2147483647)");
 }
 
 }  // namespace
@@ -344,6 +389,10 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path) {
 }
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, const Options& options) {
+    const std::string backup = BackupPath(path);
+    std::error_code ec;
+    const bool missing = !Exists(path);
+    const bool zeroBytes = !missing && fs::file_size(path, ec) == 0 && !ec;
     Loaded loaded = OpenAndLoad(path, false);
     if (loaded.fault == Fault::Corrupt) {
         std::string movedTo, why;
@@ -353,18 +402,14 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, const Op
             Log::Error(problem + " and could not be moved aside (" + why + "); progress will not be saved");
             return nullptr;
         }
-        std::string backup = BackupPath(path);
         std::string outcome = "started with an empty store";
         if (Exists(backup)) {
             Loaded old = OpenAndLoad(backup, true);
-            std::string copyWhy;
-            if (old.fault == Fault::None && CopyFileDatabase(old.db.get(), path, copyWhy)) {
-                old = Loaded{};
-                loaded = OpenAndLoad(path, false);
-                if (loaded.fault == Fault::None) outcome = "restored it from the backup '" + backup + "'";
-            } else {
-                outcome += " (the backup is unusable too: " + (old.fault != Fault::None ? old.why : copyWhy) + ")";
-            }
+            if (old.fault == Fault::None) loaded = RestoreBackup(path, old);
+            if (loaded.fault == Fault::None && loaded.db)
+                outcome = "restored it from the backup '" + backup + "'";
+            else
+                outcome += " (the backup is unusable too: " + (old.fault != Fault::None ? old.why : loaded.why) + ")";
         }
         if (!loaded.db) {
             for (const char* suffix : {"", "-wal", "-shm", "-journal"}) RemoveFile(path + suffix);
@@ -381,11 +426,38 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, const Op
         Log::Error("store: cannot open '" + path + "' (" + loaded.why + "); progress will not be saved");
         return nullptr;
     }
+    const bool hadBadRows = !loaded.badRows.empty();
+    if (hadBadRows) DropBadRows(path, loaded);
+    if (loaded.values.empty()) {
+        // A store that lost its file (or every row of it) while the backup of the last start
+        // holds progress: that progress comes back. A fresh install has no backup.
+        Loaded old = UsableBackup(backup);
+        if (old.fault == Fault::None) {
+            const std::size_t keys = old.values.size();
+            loaded = Loaded{};
+            loaded = RestoreBackup(path, old);
+            if (loaded.fault != Fault::None) {
+                Log::Error("store: '" + path + "' is empty and its backup '" + backup + "' cannot be restored (" +
+                           loaded.why + "); progress will not be saved");
+                return nullptr;
+            }
+            const char* what = missing      ? "is missing"
+                               : zeroBytes  ? "is an empty file"
+                               : hadBadRows ? "holds no readable key"
+                                            : "holds no keys";
+            Log::Error("store: '" + path + "' " + what + "; restored it from the backup '" + backup + "' (" +
+                       std::to_string(keys) + " keys)");
+            if (!loaded.badRows.empty()) DropBadRows(path, loaded);
+        }
+    }
 
-    // The backup is taken from a store that was just read in full, so it is a good one.
-    std::string why;
-    if (!CopyFileDatabase(loaded.db.get(), BackupPath(path), why))
-        Log::Warning("store: cannot refresh the backup '" + BackupPath(path) + "' (" + why + ")");
+    // The backup is taken only from a store that opened with data, so an empty store never
+    // replaces the progress the backup keeps.
+    if (!loaded.values.empty()) {
+        std::string why;
+        if (!CopyFileDatabase(loaded.db.get(), backup, why))
+            Log::Warning("store: cannot refresh the backup '" + backup + "' (" + why + ")");
+    }
 
     std::unique_ptr<SqliteStore> store(new SqliteStore(path, loaded.db.release(), std::move(loaded.values)));
     store->_checkpointPages = std::max(1, options.checkpointPages);
@@ -417,9 +489,15 @@ bool SqliteStore::Prepare() {
     // write and sync a new log header.
     Exec(_db, "PRAGMA user_version=" + std::to_string(kFormatVersion));
     sqlite3_busy_handler(_db, &SqliteStore::OnBusy, this);
+#ifdef __EMSCRIPTEN__
+    // The browser has one thread: SQLite copies the log into the database itself, in the
+    // commit that fills it.
+    sqlite3_wal_autocheckpoint(_db, _checkpointPages);
+#else
     sqlite3_wal_autocheckpoint(_db, 0);
     sqlite3_wal_hook(_db, &SqliteStore::OnWalCommit, this);
     _checkpointer = std::make_unique<Checkpointer>(_path);
+#endif
     return true;
 }
 

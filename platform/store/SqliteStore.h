@@ -24,8 +24,12 @@ namespace rg {
 // with the next frame's commit, so no frame waits for a disk sync.
 //
 // At start-up a file that is not a readable store is moved aside (a ".corrupt-<time>"
-// suffix) and the store is restored from its backup, or starts empty; the backup
-// ("<file>.bak") is then refreshed from the opened store.
+// suffix) and the store is restored from its backup, or starts empty. A store that is
+// missing, of 0 bytes or without a key while its backup holds keys is restored from the
+// backup. A row without a value the game can read (NULL, binary data, an integer beyond 32
+// bits) is dropped with one line naming its key, the file as found kept aside first; the
+// other keys stay. The backup ("<file>.bak") is then refreshed from the opened store, but
+// only when that holds keys.
 class SqliteStore : public KeyValueStore {
 public:
     struct Options {

@@ -2,6 +2,7 @@
 
 #include "platform/math/Color.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentList.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIEvent.h"
@@ -12,6 +13,7 @@ namespace rg {
 // has no button of its own) presses it; releasing the pointer over it again clicks it.
 class Button final : public Component {
     RG_COMPONENT(Button)
+    RG_LISTED(Button)
 
 public:
     bool interactable() const { return _interactable; }

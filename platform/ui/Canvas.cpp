@@ -8,22 +8,6 @@
 
 namespace rg {
 
-namespace {
-std::vector<Ref<Canvas>>& Registry() {
-    static std::vector<Ref<Canvas>> canvases;
-    return canvases;
-}
-}  // namespace
-
-std::vector<Canvas*> Canvas::all() {
-    auto& reg = Registry();
-    std::erase_if(reg, [](const Ref<Canvas>& r) { return !r; });
-    std::vector<Canvas*> out;
-    out.reserve(reg.size());
-    for (const auto& r : reg) out.push_back(r.get());
-    return out;
-}
-
 float Canvas::scaleFactor() const {
     if (renderMode == RenderMode::WorldSpace) return 1;
     float rw = referenceResolution.x > 0 ? referenceResolution.x : 1080;
@@ -56,13 +40,10 @@ RectTransform* Canvas::rectTransform() const {
 }
 
 void Canvas::Awake() {
+    static std::uint64_t woken = 0;
     rectTransform();
-    Registry().push_back(this);
+    _wakeOrder = ++woken;
     EventSystem::Install();
-}
-
-void Canvas::OnDestroy() {
-    std::erase_if(Registry(), [this](const Ref<Canvas>& r) { return !r || r.get() == this; });
 }
 
 }  // namespace rg

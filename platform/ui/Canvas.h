@@ -1,9 +1,10 @@
 #pragma once
 
-#include <vector>
+#include <cstdint>
 
 #include "platform/math/Vector2.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentList.h"
 
 namespace rg {
 
@@ -23,6 +24,7 @@ class RectTransform;
 // window draws it with the scene; it takes no pointer hits.
 class Canvas final : public Component {
     RG_COMPONENT(Canvas)
+    RG_LISTED(Canvas)
 
 public:
     enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
@@ -41,12 +43,14 @@ public:
     // Its RectTransform, added when the object has none yet.
     RectTransform* rectTransform() const;
 
-    // Every awake canvas, in the order they woke.
-    static std::vector<Canvas*> all();
+    // Canvases that woke earlier come first among equal sorting orders.
+    std::uint64_t wakeOrder() const { return _wakeOrder; }
 
     // Adds the RectTransform when the object has none and hooks up the event system.
     void Awake() override;
-    void OnDestroy() override;
+
+private:
+    std::uint64_t _wakeOrder = 0;
 };
 
 }  // namespace rg

@@ -77,6 +77,11 @@ Button* EventSystem::pressedButton() {
     return b && b->_pressed ? b : nullptr;
 }
 
+void EventSystem::CancelPress() {
+    if (Button* b = Pressed().get()) b->_pressed = false;
+    Pressed() = nullptr;
+}
+
 void EventSystem::ProcessPointer() {
     Vector2 at = PointerPosition();
     if (Input::GetMouseButtonDown(0)) {

@@ -44,6 +44,8 @@ public:
     static Button* ButtonAt(Vector2 screenPoint);
     // The button held down by the pointer right now, or nullptr.
     static Button* pressedButton();
+    // Lets go of the press in progress without a click (the pointer turned into a drag).
+    static void CancelPress();
 
     // The frame step: a press, a release (EventSystem::Install runs it each frame).
     static void ProcessPointer();

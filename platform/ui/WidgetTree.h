@@ -27,7 +27,7 @@ struct WidgetEntry {
 // Walks the shown widget trees in draw order: root canvases by sortingOrder (then creation),
 // each tree depth first, a parent before its children, siblings in order. Later entries
 // draw on top. Inactive objects and disabled graphics are left out with their subtrees'
-// inactive parts.
+// inactive parts, and so is a drawing widget under a RectMask that sticks out of it.
 class WidgetTree {
 public:
     // Shown root canvases, bottom first; overlay canvases only unless includeWorld.
@@ -38,8 +38,9 @@ public:
     static void CollectCanvas(Canvas* canvas, std::vector<WidgetEntry>& out);
 
 private:
+    // mask: the rectangle (root space) that a RectMask above keeps the widgets in, or nullptr.
     static void Visit(GameObject* g, Canvas* canvas, const RectTransform::Frame* parent, float alpha, bool blocks,
-                      std::vector<WidgetEntry>& out);
+                      const Rect* mask, std::vector<WidgetEntry>& out);
 };
 
 }  // namespace rg

@@ -180,7 +180,8 @@ TEST_F(AchievementManagerTest, StoredEntriesAreMatchedByTitleAndTakenAsTheyAre) 
     EXPECT_EQ(Current()[23], "Earn $1K") << "a rewarded step opens the next one";
 }
 
-// A stored text that is not a valid record: what reads is kept, one line says what did not.
+// A stored text that is not a whole record: every entry that still reads is kept, one line
+// says what did not, and the text itself is kept beside the record.
 struct CorruptCase {
     const char* name;
     std::string text;
@@ -193,7 +194,7 @@ void PrintTo(const CorruptCase& c, std::ostream* os) {
 
 class AchievementCorruptRecordTest : public AchievementsTest, public ::testing::WithParamInterface<CorruptCase> {};
 
-TEST_P(AchievementCorruptRecordTest, KeepsWhatReadsLogsOnceAndLeavesTheTextUntilTheNextSave) {
+TEST_P(AchievementCorruptRecordTest, KeepsWhatReadsLogsOnceAndKeepsTheText) {
     const CorruptCase& c = GetParam();
     Log::Capture log;
     OpenWithRecord(c.text);
@@ -205,12 +206,15 @@ TEST_P(AchievementCorruptRecordTest, KeepsWhatReadsLogsOnceAndLeavesTheTextUntil
     Frames(5);
     EXPECT_EQ(Stored(), c.text) << "loading never writes the record";
     EXPECT_TRUE(store.flushedRecords.empty());
+    EXPECT_EQ(PlayerPrefs::GetString(AchievementManager::AchievementDamagedKey), c.text);
 
     manager()->IncrementAchievementCount("Discover Ball 10");
     std::vector<std::string> expected = c.kept;
     expected.push_back("Discover Ball 10");
     EXPECT_EQ(AchievedIn(Stored()), expected) << "the next save writes the whole progress again";
     EXPECT_EQ(nlohmann::json::parse(Stored())["entries"].size(), 47u);
+    EXPECT_EQ(PlayerPrefs::GetString(AchievementManager::AchievementDamagedKey), c.text)
+        << "the damaged text outlives the save";
 }
 
 const std::string kGood1 = R"({"title":"Discover Shape 1","isAchieved":true,"isRewarded":false,"currentCount":1})";
@@ -219,22 +223,36 @@ const std::string kGood2 = R"({"title":"Discover Ball 2","isAchieved":true,"isRe
 INSTANTIATE_TEST_SUITE_P(
     Cases, AchievementCorruptRecordTest,
     ::testing::Values(
-        CorruptCase{"CutShort", R"({"entries":[)" + kGood1, {}, "not valid JSON"},
-        CorruptCase{"NotJson", "achievements: none", {}, "not valid JSON"},
-        CorruptCase{"TopLevelArray", "[" + kGood1 + "]", {}, "not an object"},
-        CorruptCase{"EntriesNotAList", R"({"entries":)" + kGood1 + "}", {}, "not a list"},
+        CorruptCase{"CutShort", R"({"entries":[)" + kGood1, {"Discover Shape 1"}, "damaged"},
+        CorruptCase{"CutInsideAnEntry",
+                    R"({"entries":[)" + kGood1 + R"(,{"title":"Discover Ball 2","isAchieved":true,"isRew)",
+                    {"Discover Shape 1"},
+                    "\"Discover Ball 2\") left out"},
+        CorruptCase{
+            "CutAfterTheRewardedFlag",
+            R"({"entries":[)" + kGood1 + R"(,{"title":"Discover Ball 2","isAchieved":true,"isRewarded":false,"cu)",
+            {"Discover Shape 1", "Discover Ball 2"},
+            "\"Discover Ball 2\") partly read"},
+        CorruptCase{"AChangedByteInAKeyName",
+                    R"({"entries":[)" + kGood1 +
+                        R"(,{"title":"Discover Ball 2","isAchieved":true,"isRewar#ed":true,"currentCount":1}]})",
+                    {"Discover Shape 1"},
+                    "lacks one of its fields"},
+        CorruptCase{"NotJson", "achievements: none", {}, "no entry could be read"},
+        CorruptCase{"TopLevelArray", "[" + kGood1 + "]", {"Discover Shape 1"}, "damaged"},
+        CorruptCase{"EntriesNotAList", R"({"entries":)" + kGood1 + "}", {"Discover Shape 1"}, "damaged"},
         CorruptCase{"OneBadFlagAmongGoodEntries",
                     R"({"entries":[)" + kGood1 +
                         R"(,{"title":"Discover Shape 2","isAchieved":"yes","isRewarded":false,"currentCount":1},)" +
                         kGood2 + "]}",
                     {"Discover Shape 1", "Discover Ball 2"},
-                    "entry 1 skipped"},
+                    "\"Discover Shape 2\") partly read"},
         CorruptCase{"CountOutOfRange",
                     R"({"entries":[{"title":"Discover Shape 3","isAchieved":true,"isRewarded":false,)"
                     R"("currentCount":4294967296},)" +
                         kGood2 + "]}",
-                    {"Discover Ball 2"},
-                    "out of range"},
+                    {"Discover Shape 3", "Discover Ball 2"},
+                    "\"Discover Shape 3\") partly read"},
         CorruptCase{"OnlyUnknownTitles",
                     R"({"entries":[{"title":"Discover Shape 99","isAchieved":true,"isRewarded":true,"currentCount":1},)"
                     R"({"title":"discover shape 1","isAchieved":true,"isRewarded":false,"currentCount":1}]})",
@@ -246,6 +264,34 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Discover Shape 1"},
                     "unknown title \"Earn $3\""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Steps of a series are claimed in order, so a rewarded step that still reads tells that the
+// steps before it were paid, even where their own entries were lost.
+TEST_F(AchievementManagerTest, ADamagedRecordNeverPaysAKnownRewardAgain) {
+    const std::vector<std::string> done{"Discover Shape 2", "Earn $100", "Earn $1K", "Earn $10K", "Discover Level 2"};
+    std::string text = Record(done, done);
+    // One changed byte in each of three entries: their rewarded flags no longer read.
+    for (const std::string title : {"Discover Shape 2", "Earn $100", "Earn $1K"}) {
+        const std::size_t at = text.find("\"isRewarded\"", text.find("\"" + title + "\""));
+        ASSERT_NE(at, std::string::npos);
+        text[at + 3] = '#';
+    }
+    Log::Capture log;
+    OpenWithRecord(text);
+    EXPECT_EQ(log.Count("took 2 earlier series steps as rewarded"), 1) << ::testing::PrintToString(log.lines());
+    for (const char* title : {"Earn $100", "Earn $1K", "Earn $10K"}) {
+        SCOPED_TRACE(title);
+        EXPECT_TRUE(Find(title)->IsAchieved());
+        EXPECT_TRUE(Find(title)->IsRewarded());
+    }
+    EXPECT_EQ(Current()[23], "Earn $50K");
+    EXPECT_EQ(Current()[24], "Discover Level 3");
+    for (const char* title : {"Earn $100", "Earn $1K", "Earn $10K", "Discover Level 2"}) {
+        manager()->ClaimAchievementReward(title);
+        EXPECT_EQ(gm->baseCash, 0) << title << " is paid once only";
+    }
+    EXPECT_FALSE(Find("Discover Shape 2")->IsAchieved()) << "a lone entry whose flag is lost starts fresh";
+}
 
 TEST_F(AchievementManagerTest, AnEmptyOrBareRecordMeansAFreshCatalogueWithoutComplaint) {
     for (const std::string text : {"", "{}", "{\"entries\":[]}"}) {

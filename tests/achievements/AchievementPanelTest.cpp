@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/GameCurrencyFormatter.h"
 #include "tests/achievements/AchievementsFixture.h"
 
 namespace rg::test {
@@ -66,9 +67,10 @@ TEST_F(AchievementPanelTest, AFreshPanelListsTheCurrentAchievementsWithNothingTo
             EXPECT_EQ(row->achievementIcons[look]->sprite, row->GetAchievement()->AchievementIcon());
         }
     }
-    EXPECT_EQ(RewardOf(rows.front()), "$100");
-    EXPECT_EQ(RewardOf(RowTitled(scene.container, "Discover Ball 10")), "$1000");
-    EXPECT_EQ(RewardOf(rows.back()), "$500");
+    // What a claim credits, three times the catalogue amount without an income bonus.
+    EXPECT_EQ(RewardOf(rows.front()), "$300");
+    EXPECT_EQ(RewardOf(RowTitled(scene.container, "Discover Ball 10")), "$3.0K");
+    EXPECT_EQ(RewardOf(rows.back()), "$1.5K");
     EXPECT_EQ(rows.back()->achievementIcons[1]->sprite, "icon23");
 }
 
@@ -135,7 +137,7 @@ TEST_F(AchievementPanelTest, ClaimingAStepPutsTheNextStepInTheSameRow) {
     Frames(1);
     const std::vector<AchievementPanelItem*> rows = RowsInOrder(scene.container);
     EXPECT_EQ(TitleOf(rows[23]), "Earn $1K");
-    EXPECT_EQ(RewardOf(rows[23]), "$1000");
+    EXPECT_EQ(RewardOf(rows[23]), "$3.0K");
     EXPECT_EQ(RowTitled(scene.container, "Earn $100"), nullptr);
 }
 
@@ -172,7 +174,7 @@ TEST_F(AchievementPanelTest, RewardedRowsStandLastEachGroupInCatalogueOrder) {
         EXPECT_EQ(RewardedLook(rows[i]), i >= rows.size() - 4);
     }
     EXPECT_TRUE(Enabled(RowTitled(scene.container, "Discover Shape 4")));
-    EXPECT_EQ(RewardOf(RowTitled(scene.container, "Earn $2B")), "$2000000000");
+    EXPECT_EQ(RewardOf(RowTitled(scene.container, "Earn $2B")), "$6.0B");
     EXPECT_TRUE(manager()->indicatorRunning());
 }
 
@@ -187,6 +189,28 @@ TEST_F(AchievementPanelTest, RowsMadeWhileThePanelIsHiddenClaimOnceItIsShown) {
     scene.panel->gameObject()->SetActive(true);
     RowTitled(scene.container, "Discover Shape 1")->claimButton->Click();
     EXPECT_DOUBLE_EQ(gm->baseCash, 300);
+}
+
+TEST_F(AchievementPanelTest, EveryRowShowsWhatItsClaimCredits) {
+    const std::vector<std::string> titles{"Discover Shape 3", "Discover Ball 7", "Discover Last Level"};
+    OpenWithRecord(Record(titles));
+    for (const double bonus : {0.0, 50.0, 15.0}) {
+        gm->extraGold = bonus;
+        for (const std::string& title : titles) Find(title)->SetRewarded(false);
+        // Opening the panel brings the texts up to the bonus of the moment.
+        scene.panel->gameObject()->SetActive(false);
+        scene.panel->gameObject()->SetActive(true);
+        for (const std::string& title : titles) {
+            SCOPED_TRACE(title + " at " + std::to_string(bonus) + " %");
+            AchievementPanelItem* row = RowTitled(scene.container, title);
+            ASSERT_NE(row, nullptr);
+            const std::string shown = RewardOf(row);
+            const double before = gm->baseCash;
+            row->claimButton->Click();
+            Frames(1);
+            EXPECT_EQ(shown, GameCurrencyFormatter::GetCurrencyString(gm->baseCash - before));
+        }
+    }
 }
 
 TEST_F(AchievementPanelTest, ARowWithoutAnAchievementClaimsNothing) {

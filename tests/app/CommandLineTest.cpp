@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,7 +13,7 @@ namespace {
 TEST(CommandLine, ReadsEveryOption) {
     std::string error;
     auto cl = CommandLine::Parse({"--headless", "--script", "a.rgs", "--save", "/tmp/s.db", "--data", "data", "--seed",
-                                  "4294967295", "--ads", "declined"},
+                                  "4294967295", "--ads", "declined", "--game-version", "none"},
                                  error);
     ASSERT_TRUE(cl) << error;
     EXPECT_TRUE(cl->headless);
@@ -21,12 +22,17 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(cl->data, "data");
     EXPECT_EQ(cl->seed, 4294967295u);
     EXPECT_EQ(cl->ads, "declined");
+    EXPECT_EQ(cl->gameVersion, GameVersion::None);
+    for (const auto& [text, version] :
+         {std::pair{"1", GameVersion::Version1}, {"2", GameVersion::Version2}, {"3", GameVersion::Version3}})
+        EXPECT_EQ(CommandLine::ParseGameVersion(text), version) << text;
 
     cl = CommandLine::Parse({}, error);
     ASSERT_TRUE(cl);
     EXPECT_FALSE(cl->headless);
     EXPECT_FALSE(cl->seed);
     EXPECT_EQ(cl->ads, "");
+    EXPECT_FALSE(cl->gameVersion);
     // --help wins over a missing script.
     EXPECT_TRUE(CommandLine::Parse({"--headless", "--help"}, error));
 }
@@ -42,6 +48,8 @@ TEST(CommandLine, RefusesBadOptionsWithOneLine) {
         {{"--seed", "12x"}, "not '12x'"},
         {{"--ads", "maybe"}, "option --ads expects shown, skipped or declined, not 'maybe'"},
         {{"--headless"}, "--headless needs --script FILE"},
+        {{"--game-version", "Version2"}, "option --game-version expects 1, 2, 3 or none, not 'Version2'"},
+        {{"--game-version", "0"}, "not '0'"},
     };
     for (const auto& [args, message] : cases) {
         std::string error;
@@ -53,7 +61,8 @@ TEST(CommandLine, RefusesBadOptionsWithOneLine) {
 
 TEST(CommandLine, UsageNamesEveryOption) {
     const std::string usage = CommandLine::Usage();
-    for (const char* option : {"--help", "--version", "--headless", "--script", "--save", "--data", "--seed", "--ads"})
+    for (const char* option :
+         {"--help", "--version", "--headless", "--script", "--save", "--data", "--seed", "--ads", "--game-version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
@@ -70,6 +79,20 @@ TEST(CommandLine, TheReadmeShowsTheHelpAsItStands) {
     const auto end = s.find("```", at + start.size());
     ASSERT_NE(end, std::string::npos);
     EXPECT_EQ(s.substr(at + start.size(), end - at - start.size()), CommandLine::Usage());
+}
+
+TEST(CommandLine, ADataDirectoryThatCannotBeReadIsOneLine) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every directory";
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "rollgold_locked";
+    std::filesystem::create_directories(dir / "data");
+    std::filesystem::permissions(dir, std::filesystem::perms::none);
+    CommandLine cl;
+    cl.data = (dir / "data").string();
+    std::string error;
+    EXPECT_FALSE(cl.CheckPaths(error));
+    EXPECT_EQ(error.rfind("--data: '" + cl.data + "' cannot be looked up (", 0), 0u) << error;
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

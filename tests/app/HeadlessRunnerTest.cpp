@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/core/Application.h"
 #include "app/HeadlessRunner.h"
 #include "app/StateDump.h"
+#include "platform/core/Application.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -172,7 +172,7 @@ TEST_F(HeadlessRunnerTest, ExitStatusesSayWhatWentWrong) {
         EXPECT_EQ(Run(cl, Game()), 2);
         EXPECT_EQ(err.str(), cl.script +
                                  ":2: unknown command 'fly' (commands: wait, frames, tap, drag, drag-socket, "
-                                 "press, key, set, now, dump, expect, screenshot, quit)\n");
+                                 "press, key, set, now, dump, expect, screenshot, window-size, quit)\n");
         EXPECT_FALSE(fs::exists(cl.save)) << "nothing runs on a bad script";
     }
     {
@@ -190,7 +190,19 @@ TEST_F(HeadlessRunnerTest, ExitStatusesSayWhatWentWrong) {
         CommandLine cl = Options("frames 1\n");
         cl.data = (dir / "no-data").string();
         EXPECT_EQ(Run(cl, Game()), 2);
-        EXPECT_NE(err.str().find("is not a directory"), std::string::npos) << err.str();
+        EXPECT_EQ(err.str(), "rollgold: --data: '" + cl.data + "' is missing\n");
+    }
+    {
+        CommandLine cl = Options("frames 1\n");
+        cl.data = (dir / std::string(300, 'd')).string();
+        EXPECT_EQ(Run(cl, Game()), 2);
+        EXPECT_NE(err.str().find("File name too long"), std::string::npos) << err.str();
+    }
+    {
+        CommandLine cl = Options("");
+        cl.script = dir.string();
+        EXPECT_EQ(Run(cl, Game()), 2);
+        EXPECT_EQ(err.str(), cl.script + ": cannot read the script file (it is a directory, not a file)\n");
     }
     {
         CommandLine cl = Options("frames 1\n");

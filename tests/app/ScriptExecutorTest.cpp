@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Application.h"
 #include "app/ScriptExecutor.h"
 #include "app/ScriptParser.h"
 #include "app/StateDump.h"
+#include "app/WidgetPath.h"
 #include "platform/camera/Camera.h"
+#include "platform/core/Application.h"
 #include "platform/core/DateTime.h"
 #include "platform/scene/Time.h"
 #include "platform/store/MemoryStore.h"
@@ -69,13 +70,15 @@ protected:
     }
 
     // The exit status of the script; frames counts the frames it asked for.
-    int Run(const std::string& text, ScriptExecutor::ScreenshotHook hook = nullptr) {
+    int Run(const std::string& text, ScriptExecutor::ScreenshotHook hook = nullptr,
+            ScriptExecutor::WindowSizeHook sizeHook = nullptr) {
         std::string error;
         auto script = ScriptParser::Parse(text, "t.rgs", error);
         EXPECT_TRUE(script) << error;
         if (!script) return -1;
         ScriptExecutor executor(std::move(*script), out, err);
         if (hook) executor.SetScreenshotHook(std::move(hook));
+        if (sizeHook) executor.SetWindowSizeHook(std::move(sizeHook));
         frames = 0;
         while (executor.BeforeFrame()) {
             Frame();
@@ -250,7 +253,7 @@ TEST_F(ScriptExecutorTest, PressPicksTheShownOneOfButtonsWithTheSameName) {
     hidden->gameObject()->SetActive(false);
     int clicks = 0;
     shown->onClick.AddListener([&] { ++clicks; });
-    EXPECT_EQ(ScriptExecutor::FindShownButton("Next"), shown);
+    EXPECT_EQ(WidgetPath::FindShownButton("Next"), shown);
     EXPECT_EQ(Run("press Next\n"), 0);
     EXPECT_EQ(clicks, 1);
 }
@@ -302,6 +305,18 @@ TEST_F(ScriptExecutorTest, TheFirstFailedExpectationStopsTheScriptAndSaysWhy) {
         << err.str();
 }
 
+TEST_F(ScriptExecutorTest, ExpectInvariantsFailsWithTheBrokenRules) {
+    EXPECT_EQ(Run("expect invariants\nset after int 1\n"), 0);
+    EXPECT_TRUE(PlayerPrefs::HasKey("after"));
+
+    Time::SetTimeScale(0);
+    EXPECT_EQ(Run("frames 1\nexpect invariants\nset later int 1\n"), 1);
+    EXPECT_EQ(err.str(),
+              "t.rgs:2: expect failed: invariants broken: paused only by a panel: the time scale is 0 and neither a "
+              "pausing panel nor an advertisement is shown\n");
+    EXPECT_FALSE(PlayerPrefs::HasKey("later"));
+}
+
 TEST_F(ScriptExecutorTest, ScreenshotGoesToTheWindowOrIsSkippedWithAWarning) {
     EXPECT_EQ(Run("screenshot a.png\nset after int 1\n"), 0);
     EXPECT_EQ(err.str(),
@@ -325,6 +340,33 @@ TEST_F(ScriptExecutorTest, ScreenshotGoesToTheWindowOrIsSkippedWithAWarning) {
                   }),
               1);
     EXPECT_NE(err.str().find("t.rgs:1: screenshot failed: cannot write /x/a.png: no such directory"),
+              std::string::npos);
+}
+
+TEST_F(ScriptExecutorTest, WindowSizeGoesToTheWindowOrIsSkippedWithAWarning) {
+    EXPECT_EQ(Run("window-size 900 700\nset after int 1\n"), 0);
+    EXPECT_EQ(err.str(), "t.rgs:1: warning: window-size skipped: a headless run has no window to resize\n");
+    EXPECT_TRUE(PlayerPrefs::HasKey("after"));
+
+    std::vector<std::pair<int, int>> sizes;
+    err.str("");
+    EXPECT_EQ(Run("window-size 900 700\nwindow-size 1920 1080\n", nullptr,
+                  [&](int w, int h, std::string&) {
+                      sizes.emplace_back(w, h);
+                      return true;
+                  }),
+              0);
+    EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{900, 700}, {1920, 1080}}));
+    EXPECT_EQ(err.str(), "");
+
+    EXPECT_EQ(Run("window-size 900 700\nset after2 int 1\n", nullptr,
+                  [](int, int, std::string& error) {
+                      error = "the display refused";
+                      return false;
+                  }),
+              1);
+    EXPECT_FALSE(PlayerPrefs::HasKey("after2"));
+    EXPECT_NE(err.str().find("t.rgs:1: window-size failed: cannot resize the window: the display refused"),
               std::string::npos);
 }
 

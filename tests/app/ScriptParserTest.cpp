@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -41,8 +43,9 @@ TEST(ScriptParser, ReadsEveryCommandWithItsArguments) {
         "expect texts.Gold == \"$ 10\"\n"
         "expect panels !contains upgradePanel\n"
         "screenshot out/a.png\n"
+        "window-size 1920 1080\n"
         "\t quit \r\n");
-    ASSERT_EQ(s.commands.size(), 19u);
+    ASSERT_EQ(s.commands.size(), 20u);
     const auto& c = s.commands;
     EXPECT_EQ(s.file, "t.rgs");
 
@@ -88,8 +91,11 @@ TEST(ScriptParser, ReadsEveryCommandWithItsArguments) {
     EXPECT_EQ(c[16].op, Op::NotContains);
     EXPECT_EQ(c[17].kind, Kind::Screenshot);
     EXPECT_EQ(c[17].name, "out/a.png");
-    EXPECT_EQ(c[18].kind, Kind::Quit);
-    EXPECT_EQ(c[18].line, 21);
+    EXPECT_EQ(c[18].kind, Kind::WindowSize);
+    EXPECT_EQ(c[18].width, 1920);
+    EXPECT_EQ(c[18].height, 1080);
+    EXPECT_EQ(c[19].kind, Kind::Quit);
+    EXPECT_EQ(c[19].line, 22);
 }
 
 TEST(ScriptParser, EmptyAndCommentOnlyScriptsHaveNoCommands) {
@@ -140,6 +146,10 @@ const BadLine kBadLines[] = {
     {"frames 1.5\n", 1, "N must be a whole number"},
     {"frames -2\n", 1, "N must be a whole number"},
     {"frames 99999999999\n", 1, "N must be a whole number"},
+    {"frames 2000000000\n", 1, "at most 1892160000 (a simulated year)"},
+    {"wait 1e300\n", 1, "at most 31536000 (a simulated year), not '1e300'"},
+    {"drag 0 0 1 1 1e300\n", 1, "at most 31536000 (a simulated year)"},
+    {"drag-socket A B 4e7\n", 1, "at most 31536000 (a simulated year)"},
     {"\n\ntap 0.5\n", 3, "tap expects X Y, got 1 argument"},
     {"tap 1.5 0\n", 1, "X must be a screen fraction from 0 to 1, not '1.5'"},
     {"tap 0 -0.1\n", 1, "Y must be a screen fraction"},
@@ -149,6 +159,9 @@ const BadLine kBadLines[] = {
     {"drag-socket A\n", 1, "drag-socket expects NAME1 NAME2 [SECONDS]"},
     {"drag-socket A B C\n", 1, "SECONDS must be a number above 0, not 'C'"},
     {"press\n", 1, "press expects BUTTON"},
+    {"window-size 1920\n", 1, "window-size expects WIDTH HEIGHT"},
+    {"window-size 20 1080\n", 1, "from 64 to 8192, not '20 1080'"},
+    {"window-size 1920.5 1080\n", 1, "whole numbers of window points"},
     {"press Buy Ball\n", 1, "put quotes around a value with spaces"},
     {"key Hyper\n", 1, "unknown key 'Hyper'"},
     {"key None\n", 1, "unknown key 'None'"},
@@ -162,7 +175,8 @@ const BadLine kBadLines[] = {
     {"now 2026-02-30 08:00:00\n", 1, "not '2026-02-30 08:00:00'"},
     {"dump now\n", 1, "dump expects no arguments, got 1 argument"},
     {"quit 0\n", 1, "quit expects no arguments"},
-    {"expect gold 5\n", 1, "expect expects PATH OP VALUE, got 2 arguments"},
+    {"expect gold 5\n", 1, "expect expects PATH OP VALUE or invariants, got 2 arguments"},
+    {"expect \"invariants\"\n", 1, "expect expects PATH OP VALUE or invariants, got 1 argument"},
     {"expect gold =~ 5\n", 1, "unknown operator '=~'"},
     {"expect gold == 5 6\n", 1, "put quotes around a value with spaces"},
     {"expect board[x].level == 1\n", 1, "expected an index like [0]"},
@@ -192,6 +206,31 @@ TEST(ScriptParser, LoadsAFileAndNamesAnUnreadableOne) {
 
     EXPECT_FALSE(ScriptParser::Load(path, error));
     EXPECT_EQ(error, path + ": cannot read the script file");
+}
+
+TEST(ScriptParser, RefusesAPathThatIsNotAReadableTextFileUnread) {
+    const std::string dir = ::testing::TempDir() + "rollgold_parser_paths";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string fifo = dir + "/fifo.rgs", nul = dir + "/nul.rgs", big = dir + "/big.rgs";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(nul, std::ios::binary) << std::string("frames 1\n\0quit\n", 15);
+    std::ofstream(big, std::ios::binary) << std::string(ScriptParser::kMaxFileBytes + 1, '#');
+    const struct {
+        std::string path, why;
+    } cases[] = {{dir, "it is a directory"},
+                 {fifo, "it is a FIFO"},
+                 {"/dev/zero", "it is a device"},
+                 {nul, "holds a NUL byte at offset 9"},
+                 {big, "bytes; at most 16777216 are read"},
+                 {dir + "/" + std::string(300, 'x') + "/s.rgs", "File name too long"}};
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ScriptParser::Load(c.path, error)) << c.path;
+        EXPECT_EQ(error.rfind(c.path + ": cannot read the script file (", 0), 0u) << error;
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

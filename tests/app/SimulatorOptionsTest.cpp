@@ -38,7 +38,7 @@ TEST(SimulatorOptions, RefusesBadSimulationOptionsWithOneLine) {
         {{"--simulate", "nan"}, "not 'nan'"},
         {{"--simulate", "inf"}, "not 'inf'"},
         {{"--simulate", "1e9"}, "not '1e9'"},
-        {{"--simulate", "60", "--bot", "lazy"}, "option --bot expects greedy, not 'lazy'"},
+        {{"--simulate", "60", "--bot", "lazy"}, "option --bot expects greedy, planner or chaos, not 'lazy'"},
         {{"--simulate", "60", "--report", ""}, "option --report needs a value"},
         {{"--bot", "greedy"}, "--bot needs --simulate SECONDS"},
         {{"--report", "out"}, "--report needs --simulate SECONDS"},
@@ -88,7 +88,7 @@ TEST(SimulatorOptions, TheCommandExitsWith2AndSaysWhatIsWrong) {
     std::ofstream(blocker) << "a file where the report directory should go";
     const std::pair<std::string, std::string> cases[] = {
         {"--simulate abc", "rollgold: option --simulate expects game seconds above 0"},
-        {"--simulate 60 --bot lazy", "rollgold: option --bot expects greedy, not 'lazy'"},
+        {"--simulate 60 --bot lazy", "rollgold: option --bot expects greedy, planner or chaos, not 'lazy'"},
         {"--report out", "rollgold: --report needs --simulate SECONDS"},
         {"--simulate 1 --report " + (blocker / "report").string(), "rollgold: --report: cannot make the directory"},
     };

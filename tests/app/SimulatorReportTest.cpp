@@ -191,12 +191,12 @@ TEST_F(SimulatorReportTest, WritesTheSummaryTheTimelineAndAChartWithTheLevelMark
     // timeline.csv: the header, then a row every 10 s from 0 to the end.
     const std::vector<std::string> rows = Split(Slurp(report / "timeline.csv"), '\n');
     ASSERT_GE(rows.size(), 2u);
-    EXPECT_EQ(rows[0], "time,gold,totalEarned,goldPerMinute,level,unlockedLevel,shapes,balls");
+    EXPECT_EQ(rows[0], "time,gold,totalEarned,goldPerMinute,level,unlockedLevel,shapes,balls,maxShapeLevel,offlinePerHour");
     EXPECT_EQ(rows.size(), 1u + 61u) << "rows at 0, 10, ..., 600 s";
     double previousTime = -1, previousEarned = 0;
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const std::vector<std::string> cells = Split(rows[r], ',');
-        ASSERT_EQ(cells.size(), 8u) << rows[r];
+        ASSERT_EQ(cells.size(), 10u) << rows[r];
         std::vector<double> v;
         for (const std::string& c : cells) {
             std::size_t used = 0;

@@ -29,8 +29,8 @@
 #include "screens/UIManager.h"
 #include "tests/support/BallsScene.h"
 #include "tests/support/BoardScene.h"
-#include "upgrades/Income.h"
 #include "tests/support/SceneParts.h"
+#include "upgrades/Income.h"
 
 namespace rg::test {
 
@@ -103,8 +103,8 @@ void SimulatorScene::BuildLevel(int level) {
             {(x - (kColumns - 1) / 2.0f) * kSpacing, 1.5f + (y - (kRows - 1) / 2.0f) * kSpacing, 0});
         socket->transform()->SetLocalScale(Vector3::one() * kSocketScale);
         auto* box = socket->AddComponent<BoxCollider>();
-        box->size = Vector3{1.4f, 1.4f, 0.1f} / kSocketScale;
-        box->center = Vector3{0, 0, 1} / kSocketScale;
+        box->SetSize(Vector3{1.4f, 1.4f, 0.1f} / kSocketScale);
+        box->SetCenter(Vector3{0, 0, 1} / kSocketScale);
         sockets.push_back(socket);
     }
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/GameScenes.h"
 #include "app/Simulator.h"
 #include "core/GameManager.h"
 #include "core/StoredKeys.h"
@@ -128,6 +129,33 @@ TEST_F(SimulatorTest, TheEarningsAddUpToTheGamesOwnTotal) {
     const double total = std::get<double>(saved[StoredKeys::totalGold]);
     EXPECT_NEAR(s["totalEarned"].get<double>(), total, total * 1e-12);
     EXPECT_EQ(s["gold"].get<double>(), std::get<double>(saved[StoredKeys::gold]));
+}
+
+TEST_F(SimulatorTest, ThePlannerTakesFreeStepsWithoutCountingThemAsSpending) {
+    // The real game under Version2, which keeps its own total: the planner's free offers,
+    // claims and boosts must leave the books equal to it.
+    std::vector<std::string> problems;
+    auto buildList = GameScenes::BuildList("", problems);
+    ASSERT_TRUE(problems.empty());
+    CommandLine cl;
+    cl.simulate = 120;
+    cl.bot = "planner";
+    cl.gameVersion = GameVersion::Version2;
+    cl.save = (dir / "save.db").string();
+    ASSERT_EQ(Simulator::Run(cl, std::move(buildList), out, err, false), 0) << err.str();
+    const json s = Summary();
+    EXPECT_EQ(s["gameVersion"], "Version2");
+    EXPECT_GT(s["ads"]["rewardedEarned"], 0);
+    int free = 0;
+    for (const auto& [kind, steps] : s["freeSteps"].items()) free += steps.get<int>();
+    EXPECT_GT(free, 0);
+    EXPECT_GE(s["shapeLevelTimes"].size(), 6u);
+    auto saved = SimulatorScene::ReadSave(cl.save);
+    const double total = std::get<double>(saved[StoredKeys::totalGold]);
+    EXPECT_NEAR(s["totalEarned"].get<double>(), total, total * 1e-9);
+    // Claimed achievements are rewarded in the stored progress.
+    EXPECT_NE(std::get<std::string>(saved["AchievementSaveData"]).find("\"isRewarded\":true"), std::string::npos);
+    EXPECT_EQ(s["economy"]["goals"].size(), 8u);
 }
 
 TEST_F(SimulatorTest, ASeedAndASavePlayTheSameGameAgain) {

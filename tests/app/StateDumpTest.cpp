@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/StateDump.h"
+#include "app/WidgetPath.h"
 #include "balls/BallMovement.h"
 #include "tests/core/GameFixture.h"
 
@@ -120,6 +121,32 @@ TEST_F(StateDumpTest, TextsAreTheShownNamedOnesFirstComeFirst) {
     EXPECT_EQ(t["Gold"], UIManager::Instance()->_baseCashText->text());
     EXPECT_FALSE(t.contains("Secret"));
     EXPECT_FALSE(t.contains(""));
+}
+
+TEST_F(StateDumpTest, WidgetsAreAddressedByTheirPathAndPressReachesEach) {
+    Boot();
+    // Two rows of one name, each with a "Claim" button: the path tells them apart.
+    GameObject* panel = GameObject::Create("Panel");
+    Button* first = Child(Child(panel, "Row"), "Claim")->AddComponent<Button>();
+    Button* second = Child(Child(panel, "Row"), "Claim")->AddComponent<Button>();
+    second->SetInteractable(false);
+    Child(second->gameObject(), "Label")->AddComponent<Text>()->SetText("Got it");
+    Child(panel, "Hidden")->SetActive(false);
+    Child(panel, "Hidden")->AddComponent<Text>()->SetText("x");
+
+    const json w = StateDump::Build()["widgets"];
+    EXPECT_EQ(w["Panel/Row(0)/Claim"], json::parse(R"({"button":true,"interactable":true,"text":null})"));
+    EXPECT_EQ(w["Panel/Row(1)/Claim"], json::parse(R"({"button":true,"interactable":false,"text":"Got it"})"));
+    EXPECT_EQ(w["Panel/Row(1)/Claim/Label"], json::parse(R"({"text":"Got it"})"));
+    EXPECT_FALSE(w.contains("Panel/Hidden(0)"));
+    EXPECT_EQ(w["Panel/Hidden(1)"], json::parse(R"({"text":"x"})"));
+
+    EXPECT_EQ(WidgetPath::FindShownButton("Panel/Row(1)/Claim"), second);
+    EXPECT_EQ(WidgetPath::FindShownButton("Row(0)/Claim"), first);
+    EXPECT_EQ(WidgetPath::FindShownButton("Claim"), first);
+    EXPECT_EQ(WidgetPath::FindShownButton("w(0)/Claim"), nullptr);  // only whole names count
+    second->gameObject()->SetActive(false);
+    EXPECT_EQ(WidgetPath::FindShownButton("Row(1)/Claim"), nullptr);
 }
 
 TEST_F(StateDumpTest, StoreKeysKeepTheirTypesAndAdsTheirCounters) {

@@ -80,7 +80,7 @@ protected:
     void Change() const { (options()->*sw().change)(); }
     // The switch shows, does and stores "on" (or "off").
     void ExpectState(bool on, const char* when) const {
-        EXPECT_EQ(toggle()->color(), on ? kBase : Color::white()) << when;
+        EXPECT_EQ(toggle()->color(), on ? kBase : options()->togleOffColor) << when;
         EXPECT_EQ(handle()->anchoredPosition(), on ? kOn : kOff) << when;
         EXPECT_EQ(sw().effect(), on ? 1.0f : 0.0f) << when;
         EXPECT_EQ(PlayerPrefs::GetInt(sw().key, -1), on ? 1 : 0) << when;
@@ -115,6 +115,29 @@ TEST_P(SwitchTest, AnyOtherStoredValueCountsAsOnAndTheFirstChangeTurnsItOff) {
     ExpectState(false, "after one change");
 }
 
+// The tutorial's first step wipes the store after the options wrote their keys: a missing
+// key is on, so the first change turns the switch off, and the look goes with it.
+TEST_P(SwitchTest, AMissingKeyReadsAsOnAndTheFirstChangeTurnsItOff) {
+    Boot(1);
+    PlayerPrefs::DeleteKey(sw().key);
+    Change();
+    ExpectState(false, "after one change");
+    Change();
+    ExpectState(true, "after two changes");
+}
+
+// A switch drawn off by the scene (or left off by an earlier look) is shown as its state.
+TEST_P(SwitchTest, TheLookFollowsTheStateWhateverTheSceneDrew) {
+    auto build = onBuildLevel;
+    onBuildLevel = [build, this](int level) {
+        build(level);
+        (options()->*sw().toggle)->SetColor(Color::white());
+    };
+    PlayerPrefs::SetInt(sw().key, 1);
+    Boot(1);
+    ExpectState(true, "at start");
+}
+
 INSTANTIATE_TEST_SUITE_P(Switches, SwitchTest, ::testing::ValuesIn(kSwitches),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -135,7 +158,28 @@ TEST_F(OptionsTest, VibrationFollowsTheGameManagersSwitchNotTheStoredValue) {
     EXPECT_FALSE(gm()->vibrationPause);
     EXPECT_EQ(PlayerPrefs::GetInt("_vibration"), 1);
     EXPECT_EQ(options()->vibrationToggle->color(), kBase);
-    EXPECT_EQ(options()->vibrationHandle->anchoredPosition(), kOff);  // the handle flips all the same
+    EXPECT_EQ(options()->vibrationHandle->anchoredPosition(), kOn) << "the look follows the new state";
+}
+
+// The level plays its music at half volume: music turned on again comes back at that volume.
+TEST_F(OptionsTest, MusicOnRestoresTheLevelsMusicVolume) {
+    auto build = onBuildLevel;
+    onBuildLevel = [build](int level) {
+        build(level);
+        UIManager::Instance()->GetComponent<Options>()->musicSource->SetVolume(0.5f);
+    };
+    for (int stored : {1, 0}) {
+        SCOPED_TRACE(stored);
+        PlayerPrefs::SetInt("_musicVolume", stored);
+        GameManager::ResetProcessState();
+        Boot(1);
+        AudioSource* music = options()->musicSource.get();
+        EXPECT_EQ(music->volume(), stored ? 0.5f : 0.0f);
+        for (int i = 0; i < 3; ++i) {
+            options()->ChangeMusic();
+            EXPECT_EQ(music->volume(), PlayerPrefs::GetInt("_musicVolume") ? 0.5f : 0.0f) << i;
+        }
+    }
 }
 
 TEST_F(OptionsTest, VibrationOffSilencesThePulseOfEarningsAndPayments) {
@@ -162,7 +206,7 @@ TEST_F(OptionsTest, EveryLevelSceneAppliesTheStoredSwitchesAgain) {
     EXPECT_EQ(options()->musicSource->volume(), 0);
     EXPECT_TRUE(gm()->vibrationPause);
     for (const Switch& s : kSwitches) {
-        EXPECT_EQ((options()->*s.toggle)->color(), Color::white()) << s.key;
+        EXPECT_EQ((options()->*s.toggle)->color(), options()->togleOffColor) << s.key;
         EXPECT_EQ((options()->*s.handle)->anchoredPosition(), kOff) << s.key;
     }
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Invariants.h"
 #include "audio/Options.h"
 #include "audio/RateUsPopup.h"
 #include "platform/core/Log.h"
@@ -102,8 +103,42 @@ TEST_F(RateUsPopupTest, RatingOpensTheStorePageAndEndsThePromptsForGood) {
     for (int level : {2, 1}) {
         Open(level);
         ASSERT_EQ(sceneIndex(), level);
-        EXPECT_EQ(popup()->timer, 0);  // no countdown is even set
+        EXPECT_EQ(popup()->timer, 180);  // counted in full, though it never runs
         EXPECT_EQ(SecondsUntilShown(400), -1) << level;
+    }
+}
+
+TEST_F(RateUsPopupTest, ARatingWipedWhileTheSceneRunsStillWaitsAFullCountdown) {
+    PlayerPrefs::SetInt("_tutorial", 1);
+    PlayerPrefs::SetInt("_rateUs", 1);
+    Boot(1);
+    Play(10);
+    PlayerPrefs::DeleteKey("_rateUs");  // as the restart after the last level does
+    Frames(1);
+    EXPECT_FALSE(shown());
+    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_NEAR(SecondsUntilShown(), 180, 0.25);
+}
+
+// Buying the level after the last one, rated or not: level 1 opens running, with no panel.
+TEST_F(RateUsPopupTest, TheRestartAfterTheLastLevelOpensLevelOneRunning) {
+    for (bool rated : {true, false}) {
+        SCOPED_TRACE(rated ? "rated" : "not rated");
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetInt("_tutorial", 1);
+        if (rated) PlayerPrefs::SetInt("_rateUs", 1);
+        PlayerPrefs::SetInt("_unlockedLevel", kLevels);
+        PlayerPrefs::SetFloat("_gold", 1000);
+        GameManager::ResetProcessState();
+        Boot(kLevels);
+        Play(170);  // unrated, the prompt is 10 s away
+        gm()->NextLevel();
+        Frames(2);
+        ASSERT_EQ(sceneIndex(), 1);
+        EXPECT_EQ(Time::timeScale(), 1);
+        EXPECT_FALSE(shown());
+        EXPECT_EQ(Invariants::Broken(), std::vector<std::string>{});
+        EXPECT_NEAR(SecondsUntilShown(), 180, 0.5);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "balls/FinishPin.h"
 #include "balls/Object9Corner.h"
 #include "balls/PinSystem.h"
+#include "balls/PrizeCanvasText.h"
 #include "balls/StartPin.h"
 #include "board/ObjectManager.h"
 #include "platform/audio/AudioClips.h"
@@ -44,10 +45,10 @@ protected:
         AudioBackend::SetCurrent(nullptr);
     }
     int Hits() const { return sounds.Count(RecordingAudioBackend::Kind::OneShot); }
-    // The texts of the floating rewards now alive under the game manager.
-    std::vector<std::string> RewardTexts() const {
+    // The texts of the floating rewards now showing.
+    static std::vector<std::string> RewardTexts() {
         std::vector<std::string> out;
-        for (Text* t : gm->gameObject()->GetComponentsInChildren<Text>(true)) out.push_back(t->text());
+        for (const auto& e : PrizeCanvasText::Instance()->Showing()) out.push_back(PrizeCanvasText::Text(e));
         return out;
     }
     static Vector3 Euler(Transform* t) { return t->localEulerAngles(); }
@@ -120,7 +121,7 @@ TEST_P(PinHitTest, PaysAndBouncesOrSwings) {
 
     EXPECT_EQ(ball->ballHealth, 9);
     EXPECT_DOUBLE_EQ(gm->baseCash, 6);  // value 2, credited three times
-    EXPECT_EQ(RewardTexts(), std::vector<std::string>{"$2.00"});
+    EXPECT_EQ(RewardTexts(), std::vector<std::string>{"$6.0"});
     EXPECT_EQ(Hits(), 0);  // Version1 is silent
     if (c.headOn) {
         EXPECT_EQ(ball->direction, -c.ball);
@@ -214,7 +215,7 @@ TEST_F(PayingElementsTest, CornerReversesAndPays) {
     EXPECT_EQ(ball->ballHealth, 9);
     EXPECT_LT(ball->curTime, 0.05f);
     EXPECT_DOUBLE_EQ(gm->baseCash, 12);
-    EXPECT_EQ(RewardTexts(), std::vector<std::string>{"$4.00"});
+    EXPECT_EQ(RewardTexts(), std::vector<std::string>{"$12.0"});
     EXPECT_NE(corner, nullptr);
 }
 
@@ -281,8 +282,8 @@ TEST_F(PayingElementsTest, FlapsFlipAndReturn) {
     }
 }
 
-// The floating text shows the hit with the income bonus but without the factor 3.
-TEST_F(PayingElementsTest, RewardTextShowsTheBonusAdjustedHit) {
+// The floating text shows what the hit credits: the income bonus and the factor 3.
+TEST_F(PayingElementsTest, RewardTextShowsTheCreditedHit) {
     gm->extraGold = 50;
     gm->prizeCanvasTextColor = Color{1, 1, 0, 1};  // as during the income boost
     ObjectManager* shape = BallsScene::Shape(Vector3::zero(), 2, 2);
@@ -292,19 +293,20 @@ TEST_F(PayingElementsTest, RewardTextShowsTheBonusAdjustedHit) {
     BallsScene::Ball(Vector3{-0.3f, 5, 0}, Vector3::right());
     Run(0.3);
     EXPECT_DOUBLE_EQ(gm->baseCash, 18);
-    EXPECT_EQ(RewardTexts(), (std::vector<std::string>{"$3.00", "$3.00"}));
-    // Each copy colours its own text; the flap's rises from the flap.
-    std::vector<Text*> texts = gm->gameObject()->GetComponentsInChildren<Text>(true);
-    ASSERT_EQ(texts.size(), 2u);
-    for (Text* t : texts) {
-        EXPECT_EQ(t->color().r, 1);
-        EXPECT_EQ(t->color().g, 1);
-        EXPECT_EQ(t->color().b, 0);
-        EXPECT_LT(t->color().a, 1);  // fading
+    EXPECT_EQ(RewardTexts(), (std::vector<std::string>{"$9.0", "$9.0"}));
+    // Each keeps the colour of its moment, the boost's yellow even after the boost ends; the
+    // flap's rises from the flap.
+    gm->prizeCanvasTextColor = Color{0, 1, 0, 1};
+    const auto& shown = PrizeCanvasText::Instance()->Showing();
+    ASSERT_EQ(shown.size(), 2u);
+    bool fromFlap = false;
+    for (const auto& e : shown) {
+        EXPECT_EQ(e.color, (Color{1, 1, 0, 1}));
+        EXPECT_LT(PrizeCanvasText::AlphaAt(e, Time::time()), 1);  // fading
+        EXPECT_GT(PrizeCanvasText::PositionAt(e, Time::time()).y, e.at.y + 0.1f);
+        fromFlap |= e.at == flap->transform()->position() && e.source == flap->gameObject()->GetInstanceID();
     }
-    EXPECT_EQ(flap->rewardingCanvas->GetComponentInChildren<Text>(true)->color(), Color::white());
-    Transform* rising = texts[0]->transform()->parent();
-    EXPECT_GT(rising->localPosition().y, 0.1f);
+    EXPECT_TRUE(fromFlap);
     // Gone after about 1.1 s.
     Run(1.0);
     EXPECT_TRUE(RewardTexts().empty());
@@ -337,8 +339,8 @@ TEST_F(PayingElementsTest, ElementOutsideAShapeIsLoggedOnceAndIgnored) {
     Log::Capture log;
     GameObject* loose = GameObject::Create("Loose pin");
     auto* box = loose->AddComponent<BoxCollider>();
-    box->size = Vector3{0.2f, 0.2f, 1};
-    box->isTrigger = true;
+    box->SetSize(Vector3{0.2f, 0.2f, 1});
+    box->SetTrigger(true);
     loose->AddComponent<PinSystem>()->_pinDirection = Vector3::left();
     BallMovement* a = BallsScene::Ball(Vector3{-0.4f, 0, 0}, Vector3::right());
     Run(0.5);

@@ -74,7 +74,7 @@ TEST_P(HolePathTest, FollowsThePipeIntoTheFirstFreeSlot) {
     const float dt = 1.0f / 240;
     ASSERT_TRUE(RunUntil([&] { return !ball->isOutPipe; }, 1, dt));
     const double entered = Time::time();
-    EXPECT_TRUE(ball->GetComponent<SphereCollider>()->isTrigger);
+    EXPECT_TRUE(ball->GetComponent<SphereCollider>()->isTrigger());
     if (c.type != Hole::Up) ExpectNear(ball->transform()->position(), kHole, 0.05f);  // one frame into its path
 
     std::vector<Vector3> samples;
@@ -147,7 +147,7 @@ TEST_F(PipeTest, OtherVariantsTeleportTheBallHidden) {
     pipe->spawnable = true;
     ASSERT_TRUE(RunUntil([&] { return ball->isOutPipe; }, 3));
     EXPECT_TRUE(renderer->enabled());
-    EXPECT_FALSE(ball->GetComponent<SphereCollider>()->isTrigger);
+    EXPECT_FALSE(ball->GetComponent<SphereCollider>()->isTrigger());
     EXPECT_EQ(ball->direction, Vector3::right());
     EXPECT_EQ(ball->rotationDirection, (Vector3{0, 0, -1}));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "balls/PinSystem.h"
@@ -210,6 +212,43 @@ TEST_F(DragManagerTest, DifferentLevelsSwitchPlacesOverAFifteenthOfASecond) {
     EXPECT_EQ(PlayerPrefs::GetString("2_parent1"), scene->sockets[0]->name);
 }
 
+// A tap or a short drag while the two shapes glide to their sockets moves neither of them:
+// both end seated in their new sockets and the stored board says so.
+TEST_F(DragManagerTest, PressesDuringASwitchAreIgnored) {
+    GameObject* dragged = scene->PlaceShape(2, 0);
+    GameObject* target = scene->PlaceShape(4, 5);
+    GameObject* other = scene->PlaceShape(1, 2);
+    scene->DragShape(dragged, scene->ScreenOf(target));
+    ASSERT_TRUE(scene->drag->isDragging());
+
+    // A tap on an empty socket, then a press on another shape held into the next socket.
+    scene->Press(scene->ScreenOf(scene->sockets[4]));
+    scene->Release(scene->ScreenOf(scene->sockets[4]));
+    scene->Press(scene->ScreenOf(other));
+    scene->MoveTo(scene->ScreenOf(scene->sockets[1]));
+    scene->Frames(1);
+    scene->Release(scene->ScreenOf(scene->sockets[1]));
+
+    scene->Run(0.1875f);
+    EXPECT_FALSE(scene->drag->isDragging());
+    ExpectSeated(scene->drag, dragged, scene->sockets[5]);
+    ExpectSeated(scene->drag, target, scene->sockets[0]);
+    ExpectSeated(scene->drag, other, scene->sockets[2]);
+    EXPECT_EQ(scene->ShapeIn(4), nullptr);
+    EXPECT_EQ(scene->ShapeIn(1), nullptr);
+    EXPECT_EQ(scene->BoardCount(), 3);
+    std::vector<std::string> stored;
+    for (int i = 0; i < PlayerPrefs::GetInt("1_listCount", 0); ++i)
+        stored.push_back(PlayerPrefs::GetString("2_parent" + std::to_string(i)));
+    std::sort(stored.begin(), stored.end());
+    std::vector<std::string> expected{scene->sockets[0]->name, scene->sockets[2]->name, scene->sockets[5]->name};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(stored, expected);
+
+    scene->DragShape(other, scene->ScreenOf(scene->sockets[1]));
+    EXPECT_EQ(other->ParentObject(), scene->sockets[1]) << "after the switch drags work again";
+}
+
 TEST_F(DragManagerTest, UnderVersion3EqualShapesSwitchInsteadOfMerging) {
     GameManager::gameVersion = GameVersion::Version3;
     GameObject* dragged = scene->PlaceShape(3, 0);
@@ -249,7 +288,7 @@ TEST_F(DragManagerTest, DropsThatCannotBeCompletedSendTheShapeBack) {
     fake->tag = "Object";
     fake->transform()->SetParent(scene->sockets[2]->transform(), false);
     fake->transform()->SetLocalPosition({0, 0, -2});
-    fake->AddComponent<BoxCollider>()->size = Vector3::one() * 4;
+    fake->AddComponent<BoxCollider>()->SetSize(Vector3::one() * 4);
     // Two shapes whose merge result has no template: the list lost its last entries.
     GameObject* a = scene->PlaceShape(3, 3);
     GameObject* b = scene->PlaceShape(3, 4);

@@ -18,7 +18,7 @@ protected:
         Engine::Get().Reset();
         shape = GameObject::Create("shape");
         shape->tag = "Object";
-        shape->AddComponent<BoxCollider>()->size = {2, 2, 1};
+        shape->AddComponent<BoxCollider>()->SetSize({2, 2, 1});
         record = shape->AddComponent<ObjectCollider>();
         neighbour = GameObject::Create("neighbour");
         neighbour->transform()->SetPosition({5, 0, 0});
@@ -33,8 +33,8 @@ protected:
         pin->transform()->SetParent(owner->transform());
         pin->transform()->SetPosition(at);
         auto* box = pin->AddComponent<BoxCollider>();
-        box->isTrigger = true;
-        box->size = {0.2f, 0.2f, 0.2f};
+        box->SetTrigger(true);
+        box->SetSize({0.2f, 0.2f, 0.2f});
         pin->AddComponent<PinSystem>()->isActive = !hidden;
         GameObject* mesh = GameObject::Create(name + "-mesh");
         mesh->transform()->SetParent(pin->transform());
@@ -60,7 +60,7 @@ TEST_F(ObjectColliderTest, RecordsForeignPinsOnceAndNotItsOwn) {
     GameObject* a = MakePin(neighbour, "a", {0.9f, 0.5f, 0});
     GameObject* notAPin = GameObject::Create("rail");
     notAPin->transform()->SetPosition({0, 0.9f, 0});
-    notAPin->AddComponent<BoxCollider>()->isTrigger = true;
+    notAPin->AddComponent<BoxCollider>()->SetTrigger(true);
     Physics();
     ASSERT_EQ(record->index, 1);
     EXPECT_EQ(record->otherPins[0].get(), a);
@@ -107,7 +107,7 @@ TEST_F(ObjectColliderTest, ClearPinsShowsThePinsAgainAndEmptiesTheRecord) {
     bare->tag = "Pin";
     bare->transform()->SetParent(neighbour->transform());
     bare->transform()->SetPosition({0, -0.9f, 0});
-    bare->AddComponent<BoxCollider>()->isTrigger = true;
+    bare->AddComponent<BoxCollider>()->SetTrigger(true);
     a->transform()->SetPosition({9, 9, 0});
     Physics();
     a->transform()->SetPosition({0.9f, 0.5f, 0});

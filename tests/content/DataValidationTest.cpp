@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <ostream>
@@ -51,6 +53,34 @@ std::function<void(const DataFolder&)> Removed(const std::string& file) {
     return [file](const DataFolder& data) { data.Remove(file); };
 }
 
+// The file's text with the first `from` replaced by `to`.
+std::function<void(const DataFolder&)> Replaced(const std::string& file, const std::string& from,
+                                                const std::string& to) {
+    return [=](const DataFolder& data) {
+        std::ifstream in(data.path() + "/" + file, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        data.Write(file, text.replace(at, from.size(), to));
+    };
+}
+
+// The file replaced by what `make` puts at its path (a directory, a FIFO, a link).
+std::function<void(const DataFolder&)> ReplacedBy(const std::string& file,
+                                                  std::function<void(const std::string& path)> make) {
+    return [=](const DataFolder& data) {
+        data.Remove(file);
+        make(data.path() + "/" + file);
+    };
+}
+
+// Holes of level 1 with its first hole listed `copies` more times.
+std::function<void(const DataFolder&)> DuplicatedHoles(std::size_t copies) {
+    return Change(kLevel1, [copies](json& j) {
+        for (std::size_t i = 0; i < copies; ++i) j["holes"].push_back(j["holes"][0]);
+    });
+}
+
 const Fault kFaults[] = {
     {"MissingField", Change("game.json", [](json& j) { j.erase("maxLevel"); }),
      "game.json: maxLevel: ", "missing; expected an integer from 1 to 99"},
@@ -82,6 +112,39 @@ const Fault kFaults[] = {
     {"MissingLevelFile", Removed("levels/level3.json"), "levels/level3.json: ", "missing (looked for "},
     {"UnknownField", Change(kLevel1, [](json& j) { j["board"]["colums"] = 6; }),
      "levels/level1.json: board.colums: ", "unknown field; expected one of columns, rows"},
+    // Numbers beyond their sane range.
+    {"NumberBeyondADouble", Replaced(kLevel1, "\"nextLevelPrice\": 480000", "\"nextLevelPrice\": 1e999"),
+     "levels/level1.json: ", "not valid JSON: number overflow"},
+    {"FlapPayingAlmostInfinity", Change(kLevel1, [](json& j) { j["flaps"][0]["value"] = 1.7e308; }),
+     "levels/level1.json: flaps[0].value: ", "expected a number from 0 to 1e+09"},
+    {"TurnPayingAlmostInfinity", Change(kLevel1, [](json& j) { j["turns"][0]["value"] = 1.7e308; }),
+     "levels/level1.json: turns[0].value: ", "expected a number from 0 to 1e+09"},
+    {"PointFarAway",
+     Change(kLevel1,
+            [](json& j) {
+                j["killZones"][0]["at"] = json::array({1e30, 0});
+            }),
+     "levels/level1.json: killZones[0].at: ", "expected a point [x, y] of two numbers from -100000 to 100000"},
+    {"DuplicatedHole", DuplicatedHoles(1), "levels/level1.json: holes[6]: ", "overlaps holes[0]"},
+    {"ALevelFileListedAThousandTimes",
+     Change("game.json",
+            [](json& j) {
+                for (int i = 0; i < 1000; ++i) j["levels"].push_back(j["levels"][0]);
+            }),
+     "game.json: levels: ", "expected an array of 1 to 99 entries"},
+    {"ThousandsOfHoles", DuplicatedHoles(2000), "levels/level1.json: holes: ", "an array of 1 to 64 entries"},
+    // Files that are not text files of the game.
+    {"NulByte", Text("balls.json", std::string("{\"balls\": []}\0{}", 17)),
+     "balls.json: ", "holds a NUL byte at offset 13"},
+    {"Directory", ReplacedBy("balls.json", [](const std::string& p) { std::filesystem::create_directory(p); }),
+     "balls.json: ", "is a directory"},
+    {"Fifo", ReplacedBy("balls.json", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }),
+     "balls.json: ", "is a FIFO"},
+    {"EndlessDevice",
+     ReplacedBy("balls.json", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }),
+     "balls.json: ", "is a device"},
+    {"Oversized", Text("balls.json", std::string(GameDataLoader::kMaxFileBytes + 1, ' ')),
+     "balls.json: ", "bytes; at most 4194304 are read"},
 };
 
 class DataFaultTest : public ::testing::TestWithParam<Fault> {};

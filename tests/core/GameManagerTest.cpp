@@ -56,6 +56,7 @@ TEST_P(EarningTest, CreditsThreeTimesTheBonusedAmount) {
     gm->extraGold = c.extraGold;
     std::vector<double> raised;
     GameManager::OnCashErned.Subscribe([&](double total) { raised.push_back(total); });
+    EXPECT_DOUBLE_EQ(gm->CreditedGold(c.earned), c.credited) << "what a text shows for the earning";
     gm->UpdateGold(c.earned);
     gm->UpdateGold(c.earned);
     EXPECT_DOUBLE_EQ(gm->baseCash, 2 * c.credited);
@@ -221,6 +222,18 @@ TEST_F(GameManagerTest, LoadLevelRefusesLevelsWithoutAScene) {
         EXPECT_EQ(log.Count("outside 0..5"), 1) << level;
         EXPECT_EQ(sceneIndex(), 2);
     }
+}
+
+TEST_F(GameManagerTest, AManagerLeftWithoutItsLevelNeverWritesTheGold) {
+    PlayerPrefs::SetFloat("_gold", 5000);
+    {
+        Log::Capture log;  // the hand-over to level 99 is refused with a line
+        GameManager* gm = Boot(99);
+        ASSERT_EQ(sceneIndex(), 1);
+        gm->UpdateGold(3);
+        gm->Payment(1);
+    }
+    EXPECT_EQ(PlayerPrefs::GetFloat("_gold"), 5000);
 }
 
 TEST_F(GameManagerTest, PreviousLevelFromLevelOneGoesThroughTheStartUpScene) {

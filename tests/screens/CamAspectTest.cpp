@@ -36,7 +36,7 @@ TEST_F(CamAspectTest, KeepsTheHorizontalFieldOfViewAcrossScreenShapes) {
         EXPECT_NEAR(CamAspect::calcVertivalFOV(c.hFov, c.aspect), c.vFov, 1e-3f) << c.hFov << " at " << c.aspect;
 }
 
-TEST_F(CamAspectTest, FitsTheMainCameraOnceBeforeTheFirstFrame) {
+TEST_F(CamAspectTest, FitsTheMainCameraBeforeTheFirstFrameAndAfterEveryChangeOfShape) {
     Screen::SetSize(1080, 1920);
     GameObject* camObject = GameObject::Create("Main Camera");
     camObject->tag = "MainCamera";
@@ -49,8 +49,11 @@ TEST_F(CamAspectTest, FitsTheMainCameraOnceBeforeTheFirstFrame) {
     Engine::Get().Step(1.0f / 60);
     EXPECT_NEAR(cam->fieldOfView(), 91.49f, 0.01f);
 
-    // A later change of the screen's shape is not followed.
+    // A resized window is fitted again before it is drawn, and so is the way back.
     Screen::SetSize(1000, 1000);
+    Engine::Get().Step(1.0f / 60);
+    EXPECT_NEAR(cam->fieldOfView(), 60, 0.01f);
+    Screen::SetSize(540, 960);
     Engine::Get().Step(1.0f / 60);
     EXPECT_NEAR(cam->fieldOfView(), 91.49f, 0.01f);
 }

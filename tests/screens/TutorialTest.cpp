@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -339,7 +340,7 @@ TEST_F(TutorialTest, TheSixStepsByClicksAndDragsEndTheTutorial) {
     EXPECT_EQ(scene->ShapeIn(kFirst), nullptr);
 }
 
-TEST_F(TutorialTest, StepOneDeletesEveryStoredSetting) {
+TEST_F(TutorialTest, StepOneDeletesEveryStoredSettingButTheOptions) {
     BoardScene::Options o;
     o.columns = kColumns;
     o.rows = kRows;
@@ -353,10 +354,18 @@ TEST_F(TutorialTest, StepOneDeletesEveryStoredSetting) {
     PlayerPrefs::SetInt("1_spawnLevel", 1);  // read already: the price in hand is 60
     PlayerPrefs::SetString("AchievementSaveData", "{}");
     PlayerPrefs::SetInt("_rateUs", 1);
+    PlayerPrefs::SetInt("_soundVolume", 0);
+    PlayerPrefs::SetInt("_musicVolume", 1);
+    PlayerPrefs::SetInt("_vibration", 0);
     SceneManager::LoadScene(1);
     scene->Frames(3);
 
-    EXPECT_TRUE(scene->store.Entries().empty());
+    std::vector<std::string> kept;
+    for (const auto& [key, value] : scene->store.Entries()) kept.push_back(key);
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"_musicVolume", "_soundVolume", "_vibration"}));
+    EXPECT_EQ(PlayerPrefs::GetInt("_soundVolume", -1), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("_vibration", -1), 0);
     // The gold already read stays in hand and buys the tutorial's shapes, which cost nothing.
     ClickBuy();
     EXPECT_EQ(scene->LevelIn(0), 1);

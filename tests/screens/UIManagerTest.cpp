@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RowCase{"ShortWithOffersClosedLeavesItShown", 0, 0, false, true, "$100", false, true},
                       RowCase{"ShortWithOffersClosedLeavesItHidden", 0, 1, false, false, "$200", false, false},
                       RowCase{"MaxEvenWithGold", 5000, 2, true, false, "Max", false, false},
-                      RowCase{"MaxLeavesTheOfferAlone", 0, 2, true, true, "Max", false, true}),
+                      RowCase{"MaxHidesTheOffer", 0, 2, true, true, "Max", false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UIManagerTest, IncomeRowIsOnlyRefreshedUnderVersion1) {

@@ -8,7 +8,6 @@
 #include "balls/PinSystem.h"
 #include "balls/PipeHole.h"
 #include "balls/PipeManager.h"
-#include "balls/PrizeCanvasText.h"
 #include "balls/ReverseRoad.h"
 #include "balls/StartPin.h"
 #include "balls/TriangeleRoad.h"
@@ -30,8 +29,8 @@ namespace {
 
 BoxCollider* Box(GameObject* g, Vector3 size, bool trigger) {
     auto* box = g->AddComponent<BoxCollider>();
-    box->size = size;
-    box->isTrigger = trigger;
+    box->SetSize(size);
+    box->SetTrigger(trigger);
     return box;
 }
 
@@ -66,8 +65,8 @@ GameObject* BallsScene::BallTemplate(const std::string& name, float speed) {
     GameObject* t = GameObject::CreateTemplate(name);
     t->tag = "Ball";
     auto* sphere = t->AddComponent<SphereCollider>();
-    sphere->radius = kBallRadius;
-    sphere->isTrigger = true;
+    sphere->SetRadius(kBallRadius);
+    sphere->SetTrigger(true);
     auto* movement = t->AddComponent<BallMovement>();
     movement->ballSpeed = speed;
     movement->_bubbleExplosion = GameObject::CreateTemplate(name + " bubbles");
@@ -84,17 +83,8 @@ BallMovement* BallsScene::Ball(Vector3 at, Vector3 direction, bool rolling, Game
     auto* movement = ball->GetComponent<BallMovement>();
     movement->direction = direction;
     movement->isOutPipe = rolling;
-    ball->GetComponent<SphereCollider>()->isTrigger = !rolling;
+    ball->GetComponent<SphereCollider>()->SetTrigger(!rolling);
     return movement;
-}
-
-GameObject* BallsScene::RewardCanvas() {
-    GameObject* t = GameObject::CreateTemplate("Reward text");
-    GameObject* label = GameObject::CreateTemplate("Label");
-    label->transform()->SetParent(t->transform(), false);
-    auto* text = label->AddComponent<Text>();
-    t->AddComponent<PrizeCanvasText>()->prizeCanvasText = text;
-    return t;
 }
 
 ObjectManager* BallsScene::Shape(Vector3 at, int level, double value) {
@@ -107,7 +97,6 @@ ObjectManager* BallsScene::Shape(Vector3 at, int level, double value) {
     auto* record = shape->AddComponent<ObjectManager>();
     record->level = level;
     record->value = value;
-    record->rewardingCanvas = RewardCanvas();
     return record;
 }
 
@@ -124,21 +113,19 @@ PinSystem* BallsScene::Pin(ObjectManager* shape, Vector3 pinDirection, Vector3 o
 StartPin* BallsScene::EntryFlap(Vector3 at, double pinVal) {
     auto* flap = ElementAt("Entry flap", at)->AddComponent<StartPin>();
     flap->pinVal = pinVal;
-    flap->rewardingCanvas = RewardCanvas();
     return flap;
 }
 
 FinishPin* BallsScene::ExitFlap(Vector3 at, double pinVal) {
     auto* flap = ElementAt("Exit flap", at)->AddComponent<FinishPin>();
     flap->pinVal = pinVal;
-    flap->rewardingCanvas = RewardCanvas();
     return flap;
 }
 
 Object9Corner* BallsScene::Corner(Vector3 at, int level, double value) {
     ObjectManager* shape = Shape(at, level, value);
     GameObject* g = shape->gameObject();
-    g->GetComponent<BoxCollider>()->isTrigger = true;
+    g->GetComponent<BoxCollider>()->SetTrigger(true);
     return g->AddComponent<Object9Corner>();
 }
 

@@ -46,8 +46,6 @@ public:
     // A live ball made from a template; rolling balls are out of the pipe with a solid collider.
     static BallMovement* Ball(Vector3 at, Vector3 direction, bool rolling = true, GameObject* fromTemplate = nullptr);
 
-    // The template of the floating reward text (a Text with a PrizeCanvasText).
-    static GameObject* RewardCanvas();
     // A socket (tag "Socket") with a shape in it: tag "Object", an ObjectManager of that
     // level and value, a solid 1 x 1 body and an ObjectCollider.
     static ObjectManager* Shape(Vector3 at, int level = 2, double value = 1);

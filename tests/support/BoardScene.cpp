@@ -23,8 +23,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "screens/UIManager.h"
-#include "upgrades/AdsUpgrade.h"
 #include "tests/support/SceneParts.h"
+#include "upgrades/AdsUpgrade.h"
 
 namespace rg::test {
 
@@ -116,8 +116,8 @@ void BoardScene::Build() {
             socket->transform()->SetPosition({x * kSocketSpacing - width / 2, y * kSocketSpacing - height / 2, 0});
             socket->transform()->SetLocalScale(Vector3::one() * kSocketScale);
             auto* box = socket->AddComponent<BoxCollider>();
-            box->size = Vector3{1.4f, 1.4f, 0.1f} / kSocketScale;
-            box->center = Vector3{0, 0, 1} / kSocketScale;
+            box->SetSize(Vector3{1.4f, 1.4f, 0.1f} / kSocketScale);
+            box->SetCenter(Vector3{0, 0, 1} / kSocketScale);
             sockets.push_back(socket);
         }
     }
@@ -152,9 +152,6 @@ GameObject* BoardScene::ShapeTemplate(int level) {
     auto* record = t->AddComponent<ObjectManager>();
     record->level = level;
     record->value = level;
-    GameObject* reward = GameObject::CreateTemplate("Reward text");
-    TemplateChild(reward, "Amount")->AddComponent<Text>();
-    record->rewardingCanvas = reward;
     TemplateChild(t, "Label")->AddComponent<Text>();
     return t;
 }
@@ -168,8 +165,8 @@ PinSystem* BoardScene::AddPin(GameObject* shape, Vector3 localPosition) {
     pin->transform()->SetParent(shape->transform(), false);
     pin->transform()->SetLocalPosition(localPosition);
     auto* box = pin->AddComponent<BoxCollider>();
-    box->isTrigger = true;
-    box->size = {0.2f, 0.2f, 0.2f};
+    box->SetTrigger(true);
+    box->SetSize({0.2f, 0.2f, 0.2f});
     GameObject* mesh = make("Pin mesh");
     mesh->transform()->SetParent(pin->transform(), false);
     mesh->AddComponent<MeshRenderer>();

@@ -99,6 +99,34 @@ TEST_F(AdsOffersTest, InheritedOffersCloseAndRestart) {
     EXPECT_EQ(inheritedTimer->time, 0.25f);
 }
 
+// The scene draws the offers as it likes (here all open); every level start closes them until
+// their countdown ends, so a level change never opens another free step.
+TEST_F(AdsOffersTest, EveryLevelStartsWithItsOffersClosed) {
+    auto build = onBuildLevel;
+    onBuildLevel = [build](int level) {
+        build(level);
+        UIManager* ui = UIManager::Instance();
+        ui->x2IncomeButton = GameObject::Create("X2")->AddComponent<Button>();
+        ui->IncomefreeButton = GameObject::Create("Free")->AddComponent<Button>();
+        ui->freeUpgradeIncomeButtons->SetActive(true);
+    };
+    for (int level : {1, 2}) {
+        SCOPED_TRACE(level);
+        if (level == 1)
+            Boot(1);
+        else
+            Open(2);
+        inheritedTimer->adsTime = 30;
+        inheritedTimer->time = 30;
+        UIManager* ui = UIManager::Instance();
+        EXPECT_FALSE(ui->x2IncomeButton->interactable());
+        EXPECT_FALSE(ui->IncomefreeButton->interactable());
+        EXPECT_FALSE(hud().incomeOffer->activeSelf());
+        Frames(121);
+        EXPECT_TRUE(ui->x2IncomeButton->interactable()) << "open when the countdown ends";
+    }
+}
+
 TEST_F(AdsOffersTest, SettingsOpenTheServiceScreen) {
     Boot(1);
     auto* settings = GameObject::Create("Settings")->AddComponent<BannerAdsAndSettings>();

@@ -216,5 +216,109 @@ TEST_F(InheritIncomeTest, RewardedFreeStepRestartsTheOfferTimer) {
     EXPECT_FALSE(offers->adsStart);
 }
 
+// Both income upgrades on one level, as the level scenes carry them, built in either order.
+class IncomeBonusTest : public GameTest {
+protected:
+    Income* income = nullptr;
+    InheritIncomeUpgrade* inherit = nullptr;
+    bool inheritFirst = false;
+
+    static constexpr double kIncome[] = {0, 10, 25};
+    static constexpr double kInherit[] = {0, 10, 20, 30, 40};
+
+    void SetUp() override {
+        GameTest::SetUp();
+        onBuildLevel = [this](int) {
+            auto addIncome = [this] {
+                GameObject* g = GameObject::Create("Income");
+                income = g->AddComponent<Income>();
+                income->upgradeDB = std::make_shared<const UpgradeSO>(UpgradeSO{{100, 250, 600}});
+                income->extragoldValue.assign(std::begin(kIncome), std::end(kIncome));
+                g->AddComponent<AdsUpgrade>()->adsTime = 30;
+                UIManager::Instance()->_inc = income;
+            };
+            auto addInherit = [this] {
+                GameObject* g = GameObject::Create("InheritIncome");
+                inherit = g->AddComponent<InheritIncomeUpgrade>();
+                inherit->upgradeDB = std::make_shared<const UpgradeSO>(UpgradeSO{{10, 20, 30, 40, 50}});
+                inherit->extragoldValue.assign(std::begin(kInherit), std::end(kInherit));
+                g->AddComponent<NewAdsUpgrade>()->adsTime = 20;
+                inherit->rewardedIncomeButton = GameObject::Create("x2")->AddComponent<Button>();
+            };
+            if (inheritFirst) addInherit();
+            addIncome();
+            if (!inheritFirst) addInherit();
+        };
+    }
+
+    // The gold that ten earnings of 5 credit now.
+    double EarnRun() {
+        const double before = gm()->baseCash;
+        for (int i = 0; i < 10; ++i) gm()->UpdateGold(5);
+        return gm()->baseCash - before;
+    }
+    // Each earning is scaled by (100 + level bonus + inherited bonus, doubled by the boost) %,
+    // times 3.
+    static double Expected(int incomeLevel, int inheritLevel, bool boost) {
+        const double bonus = kIncome[incomeLevel] + kInherit[inheritLevel] * (boost ? 2 : 1);
+        return 10 * (100 + bonus) * 5 / 100 * 3;
+    }
+};
+
+struct BonusCase {
+    int incomeLevel;
+    int inheritLevel;
+    bool boost;
+};
+void PrintTo(const BonusCase& c, std::ostream* os) {
+    *os << "income " << c.incomeLevel << ", inherited " << c.inheritLevel << (c.boost ? ", boost" : "");
+}
+
+class IncomeBonusTableTest : public IncomeBonusTest, public ::testing::WithParamInterface<BonusCase> {};
+
+TEST_P(IncomeBonusTableTest, EarningsCountBothBonusesAfterEveryLoad) {
+    const BonusCase& c = GetParam();
+    for (const bool order : {false, true}) {
+        SCOPED_TRACE(order ? "inherited income built first" : "level income built first");
+        PlayerPrefs::DeleteAll();
+        GameManager::ResetProcessState();
+        inheritFirst = order;
+        PlayerPrefs::SetInt("_tutorial", 1);
+        PlayerPrefs::SetInt("1_income", c.incomeLevel);
+        PlayerPrefs::SetInt("_inheritIncome", c.inheritLevel);
+        Boot(1);
+        if (c.boost) inherit->RewardedIncomeClick();
+        EXPECT_DOUBLE_EQ(EarnRun(), Expected(c.incomeLevel, c.inheritLevel, c.boost));
+        Frames(241);  // the boost is over
+        EXPECT_DOUBLE_EQ(EarnRun(), Expected(c.incomeLevel, c.inheritLevel, false));
+        Open(2);
+        Open(1);
+        EXPECT_DOUBLE_EQ(EarnRun(), Expected(c.incomeLevel, c.inheritLevel, false)) << "after a reload";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, IncomeBonusTableTest,
+                         ::testing::Values(BonusCase{0, 0, false}, BonusCase{2, 0, false}, BonusCase{0, 4, false},
+                                           BonusCase{2, 4, false}, BonusCase{1, 2, true}, BonusCase{0, 3, true},
+                                           BonusCase{2, 0, true}));
+
+TEST_F(IncomeBonusTest, BuyingOneIncomeKeepsTheOther) {
+    PlayerPrefs::SetInt("_tutorial", 1);
+    PlayerPrefs::SetInt("_inheritIncome", 4);
+    PlayerPrefs::SetFloat("_gold", 1000);
+    Boot(1);
+    income->Upgrade();
+    ASSERT_EQ(income->level, 1);
+    EXPECT_EQ(gm()->extraGold, 50) << "the level's 10 % beside the inherited 40 %";
+    inherit->RewardedIncomeClick();
+    EXPECT_EQ(gm()->extraGold, 90) << "the boost doubles the inherited bonus";
+    income->Upgrade();
+    EXPECT_EQ(gm()->extraGold, 105) << "a level step during the boost";
+    Frames(241);
+    EXPECT_EQ(gm()->extraGold, 65);
+    Open(1);
+    EXPECT_EQ(gm()->extraGold, 65) << "what was bought counts after a reload";
+}
+
 }  // namespace
 }  // namespace rg::test

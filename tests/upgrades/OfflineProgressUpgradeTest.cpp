@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -69,8 +70,9 @@ struct Absence {
     const char* name;
     std::int64_t seconds;
     int level;
-    double prize;  // 0: no panel
-    const char* text;
+    double prize;      // 0: no panel
+    const char* text;  // the gold that collecting credits, in the HUD's money format
+    double paid;
 };
 
 class OfflineAbsenceTest : public OfflineTest, public ::testing::WithParamInterface<Absence> {};
@@ -83,20 +85,60 @@ TEST_P(OfflineAbsenceTest, WholeHoursAwayTimesTheRateOfTheLevel) {
         EXPECT_TRUE(panel->activeSelf());
         EXPECT_EQ(prizeText->text(), a.text);
         EXPECT_EQ(Time::timeScale(), 0) << "the game waits for the prize to be collected";
+        offline->Collect();
+        EXPECT_DOUBLE_EQ(gm()->baseCash, a.paid) << "the panel shows what collecting pays";
     } else {
         EXPECT_FALSE(panel->activeSelf());
         EXPECT_EQ(Time::timeScale(), 1);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Absences, OfflineAbsenceTest,
-                         ::testing::Values(Absence{"FiftyNineMinutes", 59 * kMinute, 0, 0, ""},
-                                           Absence{"OneHourExactly", kHour, 0, 100, "100"},
-                                           Absence{"ThreeHoursFiftyNine", 3 * kHour + 59 * kMinute, 0, 300, "300"},
-                                           Absence{"AtLevelTwo", 3 * kHour, 2, 600, "600"},
-                                           Absence{"ClockSetBack", -2 * kHour, 0, 0, ""},
-                                           Absence{"AThousandDaysHasNoCap", 1000 * 24 * kHour, 0, 2400000, "2400000"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Absences, OfflineAbsenceTest,
+    ::testing::Values(Absence{"FiftyNineMinutes", 59 * kMinute, 0, 0, "", 0},
+                      Absence{"OneHourExactly", kHour, 0, 100, "$300", 300},
+                      Absence{"ThreeHoursFiftyNine", 3 * kHour + 59 * kMinute, 0, 300, "$900", 900},
+                      Absence{"AtLevelTwo", 3 * kHour, 2, 600, "$1.8K", 1800},
+                      Absence{"ClockSetBack", -2 * kHour, 0, 0, "", 0},
+                      Absence{"AThousandDaysHasNoCap", 1000 * 24 * kHour, 0, 2400000, "$7.2M", 7200000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A start on level 2 opens scene 1 first, which only hands over to level 2: the prize is
+// worked out and offered by level 2 alone. Each scene writes its prize into a text of its own
+// that outlives the scenes.
+TEST_F(OfflineTest, OnlyThePlayedSceneOffersThePrizeOnce) {
+    std::map<int, Text*> prizeOf;
+    for (int level : {1, 2}) prizeOf[level] = GameObject::CreateTemplate("Prize")->AddComponent<Text>();
+    auto build = onBuildLevel;
+    onBuildLevel = [&](int level) {
+        build(level);
+        if (prizeOf.count(level)) offline->goldText = prizeOf[level];
+    };
+    PlayerPrefs::SetInt("_tutorial", 1);
+    PlayerPrefs::SetString("LAST_LOGIN", kQuit.ToString());
+    DateTime::SetNowOverride(kQuit.AddSeconds(3 * kHour));
+    Boot(2);
+    EXPECT_EQ(prizeOf[1]->text(), "") << "the scene that hands over checks nothing";
+    EXPECT_NE(prizeOf[2]->text(), "");
+    EXPECT_EQ(offline->prizeVal, 300);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(Time::timeScale(), 0);
+    offline->Collect();
+    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_DOUBLE_EQ(gm()->baseCash, 900);
+}
+
+// A quit time without the tutorial flag is a store out of step (the tutorial wipes it at its
+// start): nothing is offered and the game runs.
+TEST_F(OfflineTest, AQuitTimeWithoutTheTutorialOffersNothing) {
+    PlayerPrefs::SetString("LAST_LOGIN", kQuit.ToString());
+    DateTime::SetNowOverride(kQuit.AddSeconds(3 * kHour));
+    Boot(2);
+    EXPECT_EQ(sceneIndex(), 2);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_EQ(offline->prizeVal, 0);
+    EXPECT_EQ(Time::timeScale(), 1);
+}
 
 TEST_F(OfflineTest, CollectAndDoubleCollectPayThroughTheEarningScaling) {
     for (const bool doubled : {false, true}) {
@@ -115,9 +157,44 @@ TEST_F(OfflineTest, CollectAndDoubleCollectPayThroughTheEarningScaling) {
         EXPECT_DOUBLE_EQ(PlayerPrefs::GetFloat("_gold"), gold);
         EXPECT_FALSE(panel->activeSelf());
         EXPECT_EQ(Time::timeScale(), 1);
-        EXPECT_EQ(PlayerPrefs::GetString("LAST_LOGIN"), kQuit.ToString()) << "collecting keeps the stored moment";
+        EXPECT_EQ(PlayerPrefs::GetString("LAST_LOGIN"), kQuit.AddSeconds(3 * kHour).ToString())
+            << "the collected absence ends now";
     }
 }
+
+// How the game ended after a start that offered 3 hours (300 gold), and what the next start,
+// half an hour later, offers.
+struct Ending {
+    const char* name;
+    bool collected;
+    bool quitHooks;  // false: the process was killed
+    double nextPrize;
+};
+
+class OfflineEndingTest : public OfflineTest, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(OfflineEndingTest, ACollectedAbsenceIsPaidOnceAndAnUncollectedOneIsKept) {
+    const Ending& e = GetParam();
+    StartAfter(3 * kHour);
+    ASSERT_TRUE(panel->activeSelf());
+    if (e.collected) offline->Collect();
+    const double gold = gm()->baseCash;
+    DateTime::SetNowOverride(kQuit.AddSeconds(3 * kHour + 10 * kMinute));
+    if (e.quitHooks) Application::RunQuitHooks();
+    Application::Reset();
+    DateTime::SetNowOverride(kQuit.AddSeconds(3 * kHour + 40 * kMinute));
+    Restart();
+    EXPECT_EQ(offline->prizeVal, e.nextPrize);
+    EXPECT_EQ(panel->activeSelf(), e.nextPrize > 0);
+    EXPECT_DOUBLE_EQ(gm()->baseCash, gold);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, OfflineEndingTest,
+                         ::testing::Values(Ending{"CollectedThenKilled", true, false, 0},
+                                           Ending{"CollectedThenQuit", true, true, 0},
+                                           Ending{"QuitWithThePanelOpen", false, true, 300},
+                                           Ending{"KilledWithThePanelOpen", false, false, 300}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OfflineTest, TheQuitTimeIsStoredOnlyOnceTheTutorialIsDone) {
     DateTime::SetNowOverride(kQuit);

@@ -25,24 +25,24 @@ void BM_PointerRayFullBoard(benchmark::State& state) {
         for (int y = 0; y < 10; ++y) {
             GameObject* socket = GameObject::Create("socket");
             socket->transform()->SetPosition({float(x), float(y), 0.5f});
-            socket->AddComponent<BoxCollider>()->size = {1, 1, 0.2f};
+            socket->AddComponent<BoxCollider>()->SetSize({1, 1, 0.2f});
             GameObject* shape = GameObject::Create("shape");
             shape->transform()->SetParent(socket->transform(), false);
             shape->transform()->SetLocalPosition({0, 0, -0.5f});
-            shape->AddComponent<BoxCollider>()->size = {0.9f, 0.9f, 0.5f};
+            shape->AddComponent<BoxCollider>()->SetSize({0.9f, 0.9f, 0.5f});
             for (int p = 0; p < 4; ++p) {
                 GameObject* pin = GameObject::Create("pin");
                 pin->transform()->SetParent(shape->transform(), false);
                 pin->transform()->SetLocalPosition({p < 2 ? -0.3f : 0.3f, p % 2 ? -0.3f : 0.3f, 0});
                 auto* trigger = pin->AddComponent<SphereCollider>();
-                trigger->radius = 0.1f;
-                trigger->isTrigger = true;
+                trigger->SetRadius(0.1f);
+                trigger->SetTrigger(true);
             }
         }
     for (int b = 0; b < 20; ++b) {
         GameObject* ball = GameObject::Create("ball");
         ball->transform()->SetPosition({0.5f * b, 3.5f, -0.5f});
-        ball->AddComponent<SphereCollider>()->radius = 0.1f;
+        ball->AddComponent<SphereCollider>()->SetRadius(0.1f);
     }
     Engine::Get().Step(0.02f);  // the colliders enter the world
     int hits = 0;

@@ -31,7 +31,7 @@ IconPainter Painter() {
 
 TEST(IconPainterTest, KnowsItsPicturesAndOnlyTheShapeLevelsItWasGiven) {
     IconPainter painter = Painter();
-    for (const char* name : {"coin", "ball", "cup", "income", "hand", "star", "shape1", "shape2"}) EXPECT_TRUE(painter.Knows(name)) << name;
+    for (const char* name : {"coin", "ball", "cup", "income", "hand", "star", "gear", "map", "lock", "shape1", "shape2"}) EXPECT_TRUE(painter.Knows(name)) << name;
     for (const char* name : {"", "circle", "button", "shape", "shape0", "shape3", "shape1x", "shape-1", "coins",
                              "shape99999999999999"})
         EXPECT_FALSE(painter.Knows(name)) << name;
@@ -41,7 +41,7 @@ TEST(IconPainterTest, KnowsItsPicturesAndOnlyTheShapeLevelsItWasGiven) {
 
 TEST(IconPainterTest, EachPictureFillsItsMiddleAndLeavesTheCornersClear) {
     IconPainter painter = Painter();
-    for (const char* name : {"coin", "ball", "cup", "income", "hand", "star", "shape1", "shape2"}) {
+    for (const char* name : {"coin", "ball", "cup", "income", "hand", "star", "gear", "map", "lock", "shape1", "shape2"}) {
         const std::vector<std::uint8_t> px = painter.Paint(name, kSize);
         ASSERT_EQ(px.size(), static_cast<std::size_t>(kSize * kSize * 4)) << name;
         EXPECT_EQ(At(px, 0.01f, 0.01f).a, 0) << name;

@@ -127,7 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {0, -1.1f, -0.1f},
                  {1.1f, 0, 0.1f},
                  kPi * 0.01f * (kPi / 2)},
-        MeshCase{"Quad", MeshShape::Quad(2, 1), {-1, -0.5f, 0}, {1, 0.5f, 0}, 0}),
+        MeshCase{"Quad", MeshShape::Quad(2, 1), {-1, -0.5f, 0}, {1, 0.5f, 0}, 0},
+        MeshCase{"Tray", MeshShape::Tray({2, 1, 0.4f}, 0.2f, 0.1f, 0.2f), {-1, -0.5f, -0.2f}, {1, 0.5f, 0.2f}, 0},
+        MeshCase{
+            "Tile", MeshShape::Tray({0.8f, 0.8f, 0.1f}, 0.15f, 0, 0), {-0.4f, -0.4f, -0.05f}, {0.4f, 0.4f, 0.05f}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DetailCase {
@@ -185,6 +188,57 @@ INSTANTIATE_TEST_SUITE_P(OnTheScreen, MeshDetails,
                                            DetailCase{"SmallBox", MeshShape::Box({0.8f, 0.8f, 0.3f}), 40, true},
                                            DetailCase{"BoxClose", MeshShape::Box({0.8f, 0.8f, 0.3f}), 200, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A rail's bend a few pixels across takes fewer steps along its sweep than up close, and still
+// keeps every edge within a third of a pixel of the true tube.
+TEST(MeshBuilder, ABendOnTheScreenTakesTheStepsItsCurveNeeds) {
+    const MeshShape bend = MeshShape::PipeBend(0.04f, 0, 0.5f, 90);
+    const float pixelsPerUnit = 50;
+    const MeshDetail detail = MeshBuilder::DetailFor(bend, pixelsPerUnit);
+    EXPECT_LT(detail.sweepSegments, MeshBuilder::FullDetail(bend).sweepSegments);
+    const MeshData m = MeshBuilder::Build(bend, detail);
+    EXPECT_LT(m.indices.size(), MeshBuilder::Build(bend).indices.size());
+    // How far inside the tube's wall a point lies.
+    auto inside = [](Vector3 p) { return 0.04f - std::hypot(std::hypot(p.x, p.y) - 0.5f, p.z); };
+    float worst = 0;
+    int edges = 0;
+    for (std::size_t t = 0; t < m.indices.size(); t += 3)
+        for (int k = 0; k < 3; ++k) {
+            const Vector3 a = m.vertices[m.indices[t + k]].position,
+                          b = m.vertices[m.indices[t + (k + 1) % 3]].position;
+            // The wall's own edges; the flat end caps are left aside.
+            if (std::fabs(inside(a)) > 1e-4f || std::fabs(inside(b)) > 1e-4f) continue;
+            worst = std::max(worst, inside((a + b) * 0.5f));
+            ++edges;
+        }
+    EXPECT_GT(edges, 0);
+    EXPECT_LE(worst * pixelsPerUnit, 0.3f + 1e-3f);
+}
+
+// A tray's floor lies as deep as its recess below the rim, seen from the camera's side, and is
+// shaded darker than the rim; a tile's top is flat and open to the light.
+TEST(MeshBuilder, ATraySinksItsFloorAndShadesItAndATileIsFlat) {
+    MeshData tray = MeshBuilder::Tray({2, 2, 0.4f}, 0.3f, 0.2f, 0.15f, 24);
+    float rimShade = 0, floorShade = 1, floorZ = -1;
+    for (const auto& v : tray.vertices) {
+        if (v.normal.z > -0.999f) continue;  // only the faces towards the camera
+        const bool middle = std::fabs(v.position.x) < 0.7f && std::fabs(v.position.y) < 0.7f;
+        if (middle) {
+            floorShade = std::min(floorShade, v.shade);
+            floorZ = std::max(floorZ, v.position.z);
+        } else if (std::fabs(v.position.z + 0.2f) < 1e-4f) {
+            rimShade = std::max(rimShade, v.shade);
+        }
+    }
+    EXPECT_NEAR(floorZ, -0.2f + 0.15f, 1e-4f);
+    EXPECT_LT(floorShade, rimShade);
+    MeshData tile = MeshBuilder::Tray({1, 1, 0.2f}, 0.2f, 0, 0, 24);
+    for (const auto& v : tile.vertices)
+        if (std::fabs(v.position.x) < 0.3f && std::fabs(v.position.y) < 0.3f) {
+            EXPECT_NEAR(v.position.z, -0.1f, 1e-4f);
+            EXPECT_EQ(v.shade, 1.0f);
+        }
+}
 
 TEST(MeshBuilder, APipeIsHollowAndAQuadFacesTheCamera) {
     MeshData pipe = MeshBuilder::Pipe(0.5f, 0.4f, 2, 24);

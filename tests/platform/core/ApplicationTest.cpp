@@ -65,6 +65,17 @@ TEST_F(ApplicationTest, AnOwnedHookIsSkippedOnceItsOwnerIsDestroyed) {
     EXPECT_EQ(ran, (std::vector<std::string>{"kept"}));
 }
 
+TEST_F(ApplicationTest, GoingToTheBackgroundRunsTheHooksAndKeepsThemForTheQuit) {
+    Application::AddQuitHook([this] { ran.push_back("a"); });
+    auto b = Application::AddQuitHook([this] { ran.push_back("b"); });
+    Application::RunBackgroundHooks();
+    Application::RunBackgroundHooks();
+    EXPECT_FALSE(Application::isQuitting());
+    Application::RemoveQuitHook(b);
+    Application::RunQuitHooks();
+    EXPECT_EQ(ran, (std::vector<std::string>{"a", "b", "a", "b", "a"}));
+}
+
 TEST_F(ApplicationTest, QuitRequestIsAFlagUntilReset) {
     EXPECT_FALSE(Application::quitRequested());
     Application::Quit();

@@ -149,6 +149,18 @@ TEST_F(InputTest, KeysDownForOneFrame) {
     EXPECT_FALSE(Input::GetKey(KeyCode::Alpha3));
 }
 
+TEST_F(InputTest, WheelTurnsAddUpForOneFrame) {
+    Input::FeedMouseWheel({0, 1});
+    Input::FeedMouseWheel({0, 2});
+    Input::FeedMouseWheel({-1, 0});
+    Input::FeedMouseButton(0, true, {5, 5});
+    Frame();
+    EXPECT_EQ(Input::mouseScrollDelta(), (Vector2{-1, 3}));
+    EXPECT_TRUE(Input::GetMouseButtonDown(0)) << "the wheel holds nothing back";
+    Frame();
+    EXPECT_EQ(Input::mouseScrollDelta(), (Vector2{0, 0}));
+}
+
 TEST_F(InputTest, KeyNamesRoundTrip) {
     for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k) {
         auto key = static_cast<KeyCode>(k);

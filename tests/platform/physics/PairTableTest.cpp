@@ -1,21 +1,21 @@
-#include "platform/physics/PairTable.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <random>
 #include <utility>
 
+#include "platform/physics/PairTable.h"
+
 namespace rg {
 namespace {
 
 // Random adds and removals against a map: every pair stays findable with its own record
-// through growth, the back-shifting of removed buckets and the moves of the dense list.
+// through growth, the moves of the dense list and the swaps in the per-slot lists.
 TEST(PairTable, AgreesWithAMapThroughAddsAndRemovals) {
     PairTable table;
     std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> reference;
     std::mt19937 rng(5);
-    // Few slots, so that pairs come back after removal and buckets collide.
+    // Few slots, so that pairs come back after removal and each slot has many.
     std::uniform_int_distribution<std::uint32_t> slot(0, 60);
     for (std::uint32_t step = 0; step < 20000; ++step) {
         std::uint32_t a = slot(rng);

@@ -169,7 +169,7 @@ TEST_F(PhysicsEvents, SolidSpheresCollideOnceWithContact) {
     EXPECT_EQ(heardByA[0].collider, b->GetComponent<SphereCollider>());
     EXPECT_EQ(heardByA[0].gameObject, b);
     EXPECT_EQ(heardByA[0].transform, b->transform());
-    EXPECT_EQ(heardByA[0].normal, Vector3(-1, 0, 0));  // from b towards a
+    EXPECT_EQ(heardByA[0].normal, Vector3(-1, 0, 0));    // from b towards a
     EXPECT_EQ(heardByA[0].point, Vector3(-0.6f, 0, 0));  // halfway between the surfaces
 
     for (int i = 0; i < 3; ++i) {
@@ -244,12 +244,12 @@ TEST_F(PhysicsEvents, SwitchingTriggerTreatsThePairByItsNewKind) {
     MakeBox("shape", {0.5f, 0, 0});
     Step();
     EXPECT_THAT(Take(), UnorderedElementsAre("pin enter shape", "shape enter pin"));
-    pin->GetComponent<BoxCollider>()->isTrigger = false;
+    pin->GetComponent<BoxCollider>()->SetTrigger(false);
     Step();
     EXPECT_THAT(Take(), IsEmpty());
     Step();
     EXPECT_THAT(Take(), IsEmpty());
-    pin->GetComponent<BoxCollider>()->isTrigger = true;
+    pin->GetComponent<BoxCollider>()->SetTrigger(true);
     Step();
     EXPECT_THAT(Take(), UnorderedElementsAre("pin enter shape", "shape enter pin"));
 
@@ -259,19 +259,19 @@ TEST_F(PhysicsEvents, SwitchingTriggerTreatsThePairByItsNewKind) {
     GameObject* ball = MakeSphere("ball", {0.2f, 0, 0}, 0.1f);
     Step();
     EXPECT_THAT(Take(), UnorderedElementsAre("box enter ball", "ball enter box"));
-    box->GetComponent<BoxCollider>()->isTrigger = false;
+    box->GetComponent<BoxCollider>()->SetTrigger(false);
     Step();
     EXPECT_THAT(Take(), UnorderedElementsAre("box collide ball", "ball collide box"));
     Step();
     EXPECT_THAT(Take(), IsEmpty());
-    box->GetComponent<BoxCollider>()->isTrigger = true;
+    box->GetComponent<BoxCollider>()->SetTrigger(true);
     Step();
     EXPECT_THAT(Take(), UnorderedElementsAre("box enter ball", "ball enter box"));
     // Both sides triggers, then one solid again: still a trigger pair, it just stays.
-    ball->GetComponent<SphereCollider>()->isTrigger = true;
+    ball->GetComponent<SphereCollider>()->SetTrigger(true);
     Step();
     EXPECT_THAT(Take(), UnorderedElementsAre("box stay ball", "ball stay box"));
-    box->GetComponent<BoxCollider>()->isTrigger = false;
+    box->GetComponent<BoxCollider>()->SetTrigger(false);
     Step();
     EXPECT_THAT(Take(), UnorderedElementsAre("box stay ball", "ball stay box"));
     ball->transform()->SetPosition({3, 0, 0});
@@ -310,14 +310,14 @@ TEST_F(PhysicsEvents, BoxesFollowRotationAndNegativeScale) {
         {"mirrored: the offset center flips side",
          [](GameObject* b) {
              b->transform()->SetLocalScale({-1, 1, 1});
-             b->GetComponent<BoxCollider>()->center = {1, 0, 0};
+             b->GetComponent<BoxCollider>()->SetCenter({1, 0, 0});
          },
          {-1, 0, 0},
          true},
         {"mirrored: nothing left on the original side",
          [](GameObject* b) {
              b->transform()->SetLocalScale({-1, 1, 1});
-             b->GetComponent<BoxCollider>()->center = {1, 0, 0};
+             b->GetComponent<BoxCollider>()->SetCenter({1, 0, 0});
          },
          {1, 0, 0},
          false},
@@ -432,7 +432,8 @@ TEST_F(PhysicsEvents, HandlerDestroysAnObjectDuringDelivery) {
     }
 }
 
-// Colliders that stay put are neither re-filed nor tested again; each kind of change is seen.
+// Colliders that stay put are neither re-filed nor tested again, nor even looked at once
+// they have settled; each kind of change is seen.
 TEST_F(PhysicsEvents, OnlyChangedCollidersAreTestedAgain) {
     PhysicsWorld& world = PhysicsWorld::Get();
     GameObject* board = GameObject::Create("board");
@@ -464,16 +465,16 @@ TEST_F(PhysicsEvents, OnlyChangedCollidersAreTestedAgain) {
          1},
         {"box resized",
          [&] {
-             boxes[3]->GetComponent<BoxCollider>()->size = {0.6f, 0.5f, 0.5f};
+             boxes[3]->GetComponent<BoxCollider>()->SetSize({0.6f, 0.5f, 0.5f});
          },
          1},
         {"box centre moved",
          [&] {
-             boxes[4]->GetComponent<BoxCollider>()->center = {0, 0.1f, 0};
+             boxes[4]->GetComponent<BoxCollider>()->SetCenter({0, 0.1f, 0});
          },
          1},
-        {"ball radius changed", [&] { ball->GetComponent<SphereCollider>()->radius = 0.12f; }, 1},
-        {"trigger switched", [&] { boxes[5]->GetComponent<BoxCollider>()->isTrigger = false; }, 1},
+        {"ball radius changed", [&] { ball->GetComponent<SphereCollider>()->SetRadius(0.12f); }, 1},
+        {"trigger switched", [&] { boxes[5]->GetComponent<BoxCollider>()->SetTrigger(false); }, 1},
         {"parent turned",
          [&] {
              board->transform()->SetEulerAngles({0, 0, 1});
@@ -487,14 +488,58 @@ TEST_F(PhysicsEvents, OnlyChangedCollidersAreTestedAgain) {
         c.apply();
         Step();
         EXPECT_EQ(world.movedLastStep(), c.moved);
+        EXPECT_EQ(world.visitedLastStep(), c.moved);
         Step();
         EXPECT_EQ(world.movedLastStep(), 0u);
+        Step();
+        EXPECT_EQ(world.visitedLastStep(), 0u);
     }
+}
+
+// Colliders of one object share its transform: each follows it, also after another leaves.
+TEST_F(PhysicsEvents, CollidersOfOneObjectAllFollowItsTransform) {
+    for (int leaving : {0, 1}) {
+        SCOPED_TRACE(leaving);
+        Engine::Get().Reset();
+        EventRecorder::log.clear();
+        MakeBox("pin1", {3, 0, 0}, {0.2f, 0.2f, 0.2f}, true);
+        MakeBox("pin2", {6, 0, 0}, {0.2f, 0.2f, 0.2f}, true);
+        GameObject* shape = GameObject::Create("shape");
+        Collider* colliders[2] = {shape->AddComponent<BoxCollider>(), shape->AddComponent<SphereCollider>()};
+        shape->AddComponent<EventRecorder>();
+        Step();
+        shape->transform()->SetPosition({3, 0, 0});
+        Step();
+        EXPECT_THAT(Take(), UnorderedElementsAre("pin1 enter shape", "shape enter pin1", "pin1 enter shape",
+                                                 "shape enter pin1"));
+        Step();  // settled: only a mark brings them back into a step
+        Take();
+        colliders[leaving]->SetEnabled(false);
+        shape->transform()->SetPosition({6, 0, 0});
+        Step();
+        EXPECT_THAT(Take(),
+                    UnorderedElementsAre("pin1 exit shape", "shape exit pin1", "pin2 enter shape", "shape enter pin2"));
+    }
+}
+
+// Only pieces that listen for stays hear them; a listener added to a pair that met before
+// hears them from the next step on.
+TEST_F(PhysicsEvents, StaysReachAListenerAddedLater) {
+    GameObject* pin = GameObject::Create("pin");
+    pin->AddComponent<BoxCollider>()->SetTrigger(true);
+    GameObject* ball = GameObject::Create("ball");
+    ball->AddComponent<SphereCollider>()->SetRadius(0.2f);
+    Step();
+    Step();
+    EXPECT_THAT(Take(), IsEmpty());
+    ball->AddComponent<EventRecorder>();
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("ball stay pin"));
 }
 
 TEST_F(PhysicsEvents, CollisionCopiesOfATemplateJoinWhenInstantiated) {
     GameObject* prefab = GameObject::CreateTemplate("ball");
-    prefab->AddComponent<SphereCollider>()->radius = 0.2f;
+    prefab->AddComponent<SphereCollider>()->SetRadius(0.2f);
     prefab->AddComponent<EventRecorder>();
     MakeBox("pin", {0, 0, 0}, Vector3::one(), true);
     Step();

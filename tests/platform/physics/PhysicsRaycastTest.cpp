@@ -67,7 +67,7 @@ TEST_F(PhysicsRaycast, SkipsWhatItMustNotSee) {
     ASSERT_EQ(ignore, 2);
     LayerMask::SetLayerName(8, "Board");
     const std::vector<Case> cases = {
-        {"trigger", [](GameObject* n, GameObject*) { n->GetComponent<Collider>()->isTrigger = true; }, kInf,
+        {"trigger", [](GameObject* n, GameObject*) { n->GetComponent<Collider>()->SetTrigger(true); }, kInf,
          Physics::kDefaultRaycastLayers, "middle"},
         {"disabled collider", [](GameObject* n, GameObject*) { n->GetComponent<Collider>()->SetEnabled(false); }, kInf,
          Physics::kDefaultRaycastLayers, "middle"},
@@ -84,7 +84,7 @@ TEST_F(PhysicsRaycast, SkipsWhatItMustNotSee) {
         {"empty mask", [](GameObject*, GameObject*) {}, kInf, 0, nullptr},
         {"everything off but the far one",
          [](GameObject* n, GameObject* m) {
-             n->GetComponent<Collider>()->isTrigger = true;
+             n->GetComponent<Collider>()->SetTrigger(true);
              m->layer = 2;
          },
          kInf, Physics::kDefaultRaycastLayers, "far"},

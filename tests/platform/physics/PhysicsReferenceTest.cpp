@@ -84,7 +84,7 @@ public:
             if (GameObject* g = RandomObject()) g->SetActive(!g->activeSelf());
         }
         if (Chance(0.05f)) {
-            if (Collider* c = RandomCollider()) c->isTrigger = !c->isTrigger;
+            if (Collider* c = RandomCollider()) c->SetTrigger(!c->isTrigger());
         }
         if (Chance(0.03f)) {
             if (GameObject* g = _statics[Index(_statics.size())].get())
@@ -92,9 +92,9 @@ public:
         }
         if (Chance(0.02f)) {
             if (Collider* c = RandomCollider()) {
-                c->center = {U(-0.2f, 0.2f), U(-0.2f, 0.2f), 0};
-                if (auto* s = dynamic_cast<SphereCollider*>(c)) s->radius = U(0.03f, 0.4f);
-                if (auto* b = dynamic_cast<BoxCollider*>(c)) b->size = {U(0.2f, 1.2f), U(0.2f, 1.2f), 0.5f};
+                c->SetCenter({U(-0.2f, 0.2f), U(-0.2f, 0.2f), 0});
+                if (auto* s = dynamic_cast<SphereCollider*>(c)) s->SetRadius(U(0.03f, 0.4f));
+                if (auto* b = dynamic_cast<BoxCollider*>(c)) b->SetSize({U(0.2f, 1.2f), U(0.2f, 1.2f), 0.5f});
             }
         }
         if (Chance(0.02f)) {
@@ -224,7 +224,7 @@ TEST(PhysicsReference, HandlersMayChangeAnythingDuringDelivery) {
             o->SetActive(false);
             switchedOff.emplace_back(other);
         } else if (chance(0.1f)) {
-            other->isTrigger = !other->isTrigger;
+            other->SetTrigger(!other->isTrigger());
         } else if (chance(0.1f)) {
             o->transform()->SetPosition({std::uniform_real_distribution<float>(0, 6)(rng), 2, 0});
         } else if (chance(0.05f)) {

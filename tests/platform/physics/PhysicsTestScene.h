@@ -53,8 +53,8 @@ inline GameObject* MakeBox(const std::string& name, Vector3 position, Vector3 si
     GameObject* g = GameObject::Create(name);
     g->transform()->SetPosition(position);
     auto* box = g->AddComponent<BoxCollider>();
-    box->size = size;
-    box->isTrigger = trigger;
+    box->SetSize(size);
+    box->SetTrigger(trigger);
     g->AddComponent<EventRecorder>();
     return g;
 }
@@ -63,8 +63,8 @@ inline GameObject* MakeSphere(const std::string& name, Vector3 position, float r
     GameObject* g = GameObject::Create(name);
     g->transform()->SetPosition(position);
     auto* sphere = g->AddComponent<SphereCollider>();
-    sphere->radius = radius;
-    sphere->isTrigger = trigger;
+    sphere->SetRadius(radius);
+    sphere->SetTrigger(trigger);
     g->AddComponent<EventRecorder>();
     return g;
 }

@@ -5,6 +5,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Singleton.h"
+#include "platform/scene/Time.h"
 #include "tests/platform/scene/SceneFixture.h"
 
 namespace rg::test {
@@ -51,6 +52,19 @@ TEST_F(SceneLoadingTest, SingleLoadReplacesTheSceneAtTheEndOfTheFrame) {
     Frames(1);
     EXPECT_EQ(log.Count("not in the build list"), 1);
     EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex(), 1) << "a missing scene is never loaded";
+}
+
+TEST_F(SceneLoadingTest, ASingleLoadStartsTheNewSceneRunningAndAnAdditiveOneLeavesThePause) {
+    SceneManager::LoadScene(1);
+    Frames(1);
+    Time::SetTimeScale(0);  // a panel of scene 1 pauses the game
+    SceneManager::SetAsyncFrames(1);
+    SceneManager::LoadSceneAsyncAdditive(2);
+    Frames(2);
+    EXPECT_EQ(Time::timeScale(), 0);
+    SceneManager::LoadScene(0);
+    Frames(1);
+    EXPECT_EQ(Time::timeScale(), 1);
 }
 
 TEST_F(SceneLoadingTest, AdditiveLoadAndUnloadReportProgress) {

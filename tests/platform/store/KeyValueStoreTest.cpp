@@ -119,13 +119,23 @@ TYPED_TEST(KeyValueStoreTest, EntriesListEveryKeySortedWithItsType) {
     EXPECT_STREQ(KeyValueStore::TypeName(entries[2].second), "int");
 }
 
-TYPED_TEST(KeyValueStoreTest, NaNIsRefusedAndTheKeyKeepsItsValue) {
+TYPED_TEST(KeyValueStoreTest, NaNAndInfinitiesAreRefusedAndTheKeyKeepsItsValue) {
+    const struct {
+        double value;
+        const char* named;
+    } cases[] = {{std::nan(""), "NaN"},
+                 {std::numeric_limits<double>::infinity(), "infinity"},
+                 {-std::numeric_limits<double>::infinity(), "infinity"}};
     KeyValueStore& s = this->store();
     s.SetFloat("_gold", 12);
-    Log::Capture log;
-    s.SetFloat("_gold", std::nan(""));
-    EXPECT_EQ(s.GetFloat("_gold"), 12.0);
-    EXPECT_EQ(log.Count("NaN"), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        Log::Capture log;
+        s.SetFloat("_gold", c.value);
+        EXPECT_EQ(s.GetFloat("_gold"), 12.0);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.Count(c.named), 1) << log.lines()[0];
+    }
     EXPECT_TRUE(s.Commit());
 }
 

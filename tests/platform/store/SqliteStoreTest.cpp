@@ -52,7 +52,6 @@ TEST_F(SqliteStoreTest, CommittedValuesSurviveAReopen) {
         s->SetInt("_curLevel", 7);
         s->SetInt("neg", std::numeric_limits<int>::min());
         s->SetFloat("_gold", 123456789012.25);
-        s->SetFloat("inf", std::numeric_limits<double>::infinity());
         s->SetFloat("whole", 3.0);  // stays a float, not an int
         s->SetString("AchievementSaveData", big);
         s->SetString("nul", withNul);
@@ -68,14 +67,13 @@ TEST_F(SqliteStoreTest, CommittedValuesSurviveAReopen) {
     EXPECT_EQ(s->GetInt("_curLevel"), 8);
     EXPECT_EQ(s->GetInt("neg"), std::numeric_limits<int>::min());
     EXPECT_EQ(s->GetFloat("_gold"), 123456789012.25);
-    EXPECT_EQ(s->GetFloat("inf"), std::numeric_limits<double>::infinity());
     EXPECT_EQ(s->GetFloat("whole", -1), 3.0);
     EXPECT_EQ(s->GetInt("whole", -1), -1);
     EXPECT_EQ(s->GetString("AchievementSaveData"), big);
     EXPECT_EQ(s->GetString("nul"), withNul);
     EXPECT_EQ(s->GetString("utf8"), "X:1 Y:0 \xE2\x9C\xA8");
     EXPECT_FALSE(s->HasKey("gone"));
-    EXPECT_EQ(s->Entries().size(), 8u);
+    EXPECT_EQ(s->Entries().size(), 7u);
 }
 
 TEST_F(SqliteStoreTest, DeleteAllAndRewritesInOneFrameCommitTogether) {
@@ -371,6 +369,122 @@ TEST_F(SqliteStoreTest, ADamagedFileWithADamagedBackupStartsEmpty) {
     EXPECT_TRUE(s->Entries().empty());
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.Count("backup is unusable"), 1) << log.lines()[0];
+}
+
+// A store with progress that has been opened once, so that its backup holds that progress.
+void MakeStoreWithBackup(const std::string& path) {
+    {
+        auto s = SqliteStore::Open(path);
+        s->SetInt("_curLevel", 3);
+        s->SetFloat("_gold", 5000);
+    }
+    SqliteStore::Open(path);
+}
+
+// The keys of the backup, read as the next start would.
+int BackupKeys(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(SqliteStore::BackupPath(path).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    int keys = -1;
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM kv", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        keys = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return keys;
+}
+
+TEST_F(SqliteStoreTest, AnEmptyOrMissingStoreIsRestoredFromItsBackupAndNeverEmptiesIt) {
+    const struct {
+        const char* name;
+        const char* logged;
+        void (*lose)(const std::string& path);
+        std::size_t lines = 1;
+    } cases[] = {
+        {"a file of 0 bytes", "empty file",
+         [](const std::string& path) {
+             for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(path + suffix);
+             StoreTestDir::WriteBytes(path, "");
+         }},
+        {"a missing file", "is missing",
+         [](const std::string& path) {
+             for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+         }},
+        {"a store without keys", "holds no keys", [](const std::string& path) { RawExec(path, "DELETE FROM kv"); }},
+        // One line for each of the two unreadable rows, then the restore.
+        {"a store without a readable key", "holds no readable key",
+         [](const std::string& path) { RawExec(path, "UPDATE kv SET value = NULL"); }, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreTestDir dir;
+        const std::string path = dir.File("save.db");
+        MakeStoreWithBackup(path);
+        c.lose(path);
+        {
+            Log::Capture log;
+            auto s = SqliteStore::Open(path);
+            ASSERT_NE(s, nullptr);
+            EXPECT_EQ(s->GetInt("_curLevel"), 3);
+            EXPECT_EQ(s->GetFloat("_gold"), 5000);
+            ASSERT_EQ(log.lines().size(), c.lines);
+            EXPECT_EQ(log.Count("restored it from the backup"), 1) << log.lines().back();
+            EXPECT_EQ(log.Count(c.logged), 1) << log.lines().back();
+        }
+        EXPECT_EQ(BackupKeys(path), 2);
+        // Lost again before any progress: the backup still holds it.
+        c.lose(path);
+        EXPECT_EQ(SqliteStore::Open(path)->GetFloat("_gold"), 5000);
+    }
+}
+
+TEST_F(SqliteStoreTest, AFreshInstallStartsEmptyWithoutAWordOrABackup) {
+    Log::Capture log;
+    auto s = Open();
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->Entries().empty());
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_FALSE(std::filesystem::exists(SqliteStore::BackupPath(_path)));
+}
+
+TEST_F(SqliteStoreTest, AnUnreadableRowCostsOnlyItsOwnKey) {
+    MakeStoreWithBackup(_path);
+    {
+        auto s = Open();
+        s->SetInt("_unlockedLevel", 4);  // progress of this session, not yet in the backup
+    }
+    // What a NaN written by another program, a picture, or a 64-bit counter become.
+    RawExec(_path,
+            "INSERT INTO kv VALUES('_totalGold', NULL), ('AchievementSaveData', x'00ff10'), "
+            "('adsBallCount', 4294967296), ('1_income', -2147483649)");
+    Log::Capture log;
+    auto s = Open();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->GetInt("_unlockedLevel"), 4);
+    EXPECT_EQ(s->GetInt("_curLevel"), 3);
+    EXPECT_EQ(s->GetFloat("_gold"), 5000);
+    for (const char* key : {"_totalGold", "AchievementSaveData", "adsBallCount", "1_income"}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(s->HasKey(key));
+        EXPECT_EQ(log.Count(std::string("'") + key + "'"), 1);
+    }
+    EXPECT_EQ(log.lines().size(), 4u);
+    // The file as found is kept for recovery; the store itself no longer holds the bad rows.
+    auto kept = _dir.FilesContaining("save.db.corrupt-");
+    ASSERT_EQ(kept.size(), 1u);
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(_dir.File(kept[0]).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM kv", -1, &stmt, nullptr);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 7);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    s.reset();
+    Log::Capture again;
+    EXPECT_EQ(Open()->Entries().size(), 3u);
+    EXPECT_TRUE(again.lines().empty());
 }
 
 TEST_F(SqliteStoreTest, APlaceWhereNoStoreCanBeMadeGivesNullAndOneLine) {

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "app/window/InputFeed.h"
+#include "platform/input/Input.h"
+
+namespace rg {
+namespace {
+
+TEST(InputFeed, DropsAReleaseWhosePressTheGameNeverSaw) {
+    InputFeed feed;
+    feed.MouseButton(0, false, {5, 5});
+    feed.Key(KeyCode::Escape, false);
+    EXPECT_EQ(Input::queuedEventCount(), 0u);
+    feed.MouseButton(0, true, {5, 5});
+    feed.MouseButton(0, false, {6, 6});
+    EXPECT_EQ(Input::queuedEventCount(), 2u);
+}
+
+TEST(InputFeed, FingersGetSmallIdsReusedOnceLifted) {
+    InputFeed feed;
+    feed.FingerDown(900001, {1, 1});
+    feed.FingerDown(42, {2, 2});
+    Input::BeginFrame();
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
+    feed.FingerUp(900001, {1, 1});
+    Input::BeginFrame();
+    Input::BeginFrame();
+    feed.FingerDown(7, {3, 3});
+    feed.FingerMove(12345, {4, 4});  // never went down: ignored
+    Input::BeginFrame();
+    ASSERT_EQ(Input::touchCount(), 2);
+    bool reused = false;
+    for (int i = 0; i < Input::touchCount(); ++i) reused |= Input::GetTouch(i).fingerId == 0;
+    EXPECT_TRUE(reused);
+}
+
+TEST(InputFeed, ReleaseAllLetsGoOfEverythingHeld) {
+    InputFeed feed;
+    feed.MouseButton(0, true, {5, 5});
+    feed.Key(KeyCode::Space, true);
+    feed.FingerDown(3, {1, 1});
+    Input::BeginFrame();
+    ASSERT_TRUE(Input::GetMouseButton(0));
+    ASSERT_TRUE(Input::GetKey(KeyCode::Space));
+    feed.ReleaseAll();
+    Input::BeginFrame();
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_FALSE(Input::GetKey(KeyCode::Space));
+    EXPECT_EQ(Input::touchCount(), 0);
+    feed.MouseButton(0, false, {5, 5});  // already let go
+    EXPECT_EQ(Input::queuedEventCount(), 0u);
+}
+
+}  // namespace
+}  // namespace rg
