@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/GameScenes.h"
+#include "app/GameSession.h"
 #include "balls/BallMovement.h"
 #include "board/DragManager.h"
 #include "board/MergeManager.h"
@@ -13,13 +14,8 @@
 #include "content/GameData.h"
 #include "core/GameManager.h"
 #include "core/StoredKeys.h"
-#include "platform/ads/Ads.h"
 #include "platform/ads/SimulatedAds.h"
-#include "platform/camera/Screen.h"
-#include "platform/core/Application.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
-#include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
@@ -27,7 +23,6 @@
 #include "platform/scene/Time.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/PlayerPrefs.h"
-#include "platform/ui/EventSystem.h"
 
 namespace rg {
 
@@ -39,30 +34,12 @@ constexpr float kFrame = 1.0f / 60.0f;
 // level; everything it set is put back when it goes.
 class Session {
 public:
-    Session(std::shared_ptr<const GameData> data, std::uint32_t seed) : _ads(Instant()) {
-        Engine::Get().Reset();
-        Input::Reset();
-        EventSystem::Reset();
-        Screen::Reset();
-        Application::Reset();
-        Time::SetTimeScale(1);
-        GameManager::ResetProcessState();
-        Random::InitState(seed);
-        PlayerPrefs::SetStore(&_store);
+    Session(std::shared_ptr<const GameData> data, std::uint32_t seed)
+        : _ads(Instant()),
+          _game({.store = &_store, .ads = &_ads, .gameVersion = std::nullopt, .seed = seed, .clearTemplates = true}) {
         PlayerPrefs::DeleteAll();
-        Ads::Set(&_ads);
         Log::SetQuiet(true);
         _buildList = GameScenes::BuildList(std::move(data));
-    }
-    ~Session() {
-        Engine::Get().Reset();
-        SceneManager::SetBuildList({});
-        Input::Reset();
-        EventSystem::Reset();
-        Time::SetTimeScale(1);
-        GameManager::ResetProcessState();
-        Ads::Set(nullptr);
-        PlayerPrefs::SetStore(nullptr);
     }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -97,6 +74,7 @@ private:
 
     MemoryStore _store;
     SimulatedAds _ads;
+    GameSession _game;
     std::vector<SceneManager::Entry> _buildList;
 };
 

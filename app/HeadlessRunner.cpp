@@ -3,22 +3,15 @@
 #include <algorithm>
 #include <ostream>
 
+#include "app/GameSession.h"
 #include "app/SavePath.h"
 #include "app/ScriptExecutor.h"
 #include "app/ScriptParser.h"
-#include "audio/SoundManager.h"
-#include "core/GameManager.h"
-#include "platform/ads/Ads.h"
-#include "platform/camera/Screen.h"
 #include "platform/core/Application.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
-#include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
-#include "platform/store/PlayerPrefs.h"
 #include "platform/store/SqliteStore.h"
-#include "platform/ui/EventSystem.h"
 
 namespace rg {
 
@@ -80,20 +73,10 @@ int HeadlessRunner::Run(const CommandLine& options, Driver& driver, std::ostream
         return 2;
     }
 
-    // A fresh process state, also when a test runs several games in one process. Templates
-    // made before the run stay.
-    Engine::Get().Reset(false);
-    Input::Reset();
-    EventSystem::Reset();
-    Screen::Reset();
-    Application::Reset();
-    GameManager::ResetProcessState();
-    GameManager::chosenVersion = options.gameVersion;
-    SoundManager::requestCounts.clear();
-    Random::InitState(options.seed.value_or(0));
-    PlayerPrefs::SetStore(store.get());
+    // Templates made before the run stay.
     SimulatedAds ads(AdsPolicy(options.ads));
-    Ads::Set(&ads);
+    GameSession session(
+        {.store = store.get(), .ads = &ads, .gameVersion = options.gameVersion, .seed = options.seed.value_or(0)});
     Log::SetQuiet(true);
 
     // The loading frame, also without scenes so that frame numbers do not depend on them.
@@ -104,20 +87,11 @@ int HeadlessRunner::Run(const CommandLine& options, Driver& driver, std::ostream
     while (!Application::quitRequested() && driver.BeforeFrame()) Engine::Get().Step(kFrameSeconds);
     driver.OnStop();
 
-    // Quit as the game expects: the hooks with the scene alive, then the scene goes (its
-    // disable and destroy steps may still write), then the store is flushed.
-    Application::RunQuitHooks();
-    Engine::Get().Reset(false);
     int status = driver.exitCode();
-    if (!PlayerPrefs::Save()) {
+    if (!session.Quit()) {
         err << "rollgold: the save file '" << savePath << "' could not be written\n";
         if (status == 0) status = 1;
     }
-    Input::Reset();
-    EventSystem::Reset();
-    Ads::Set(nullptr);
-    PlayerPrefs::SetStore(nullptr);
-    SceneManager::SetBuildList({});
     return status;
 }
 

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/GameScenes.h"
+#include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "app/ScriptExecutor.h"
 #include "app/ScriptParser.h"
@@ -114,6 +115,7 @@ struct WebGame::Impl {
     double elapsed = 0;
     std::unique_ptr<SqliteStore> store;
     std::unique_ptr<SimulatedAds> ads;
+    std::unique_ptr<GameSession> session;
     std::unique_ptr<WebAudioBackend> audio;
     PageLines outBuf{false}, errBuf{true};
     std::ostream out{&outBuf}, err{&errBuf};
@@ -210,23 +212,15 @@ bool WebGame::Start(std::string& error) {
         error = "cannot open the save file '" + d.options.savePath + "'";
         return false;
     }
-    Engine::Get().Reset(false);
-    Input::Reset();
-    EventSystem::Reset();
-    Screen::Reset();
-    Application::Reset();
-    GameManager::ResetProcessState();
-    GameManager::chosenVersion = d.options.gameVersion;
-    Random::InitState(d.options.seed);
-    // The screen's size comes from the canvas, so after the resets.
-    if (!d.OpenContext(viewOptions, error)) return false;
-    PlayerPrefs::SetStore(d.store.get());
     // A script plays as in a headless run, with advertisements that end at once; a player
     // sees them for their length.
     SimulatedAds::Policy policy = HeadlessRunner::AdsPolicy("");
     policy.instant = !d.options.script.empty() && policy.instant;
     d.ads = std::make_unique<SimulatedAds>(policy);
-    Ads::Set(d.ads.get());
+    d.session = std::make_unique<GameSession>(GameSession::Options{
+        .store = d.store.get(), .ads = d.ads.get(), .gameVersion = d.options.gameVersion, .seed = d.options.seed});
+    // The screen's size comes from the canvas, so after the session began.
+    if (!d.OpenContext(viewOptions, error)) return false;
     d.view.SetAds(d.ads.get());
     d.input.Install(
         kCanvas, [&d](const WebInput::Pointer& p) { return d.view.AdPointer(p.position, p.down, p.up); },
@@ -293,17 +287,14 @@ void WebGame::End() {
     d.ended = true;
     d.out.flush();
     d.err.flush();
-    Application::RunQuitHooks();
-    Engine::Get().Reset(false);
     int status = d.executor ? d.executor->exitCode() : 0;
-    if (!PlayerPrefs::Save()) {
+    if (!d.session->Quit()) {
         rg_web_print(("rollgold: the save file '" + d.options.savePath + "' could not be written").c_str(), 1);
         if (status == 0) status = 1;
     }
     rg_web_sync();
-    Ads::Set(nullptr);
     AudioBackend::SetCurrent(nullptr);
-    PlayerPrefs::SetStore(nullptr);
+    d.session.reset();
     d.store.reset();
     rg_web_ended(status);
 }

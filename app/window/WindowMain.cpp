@@ -10,6 +10,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameScenes.h"
+#include "app/GameSession.h"
 #include "app/SavePath.h"
 #include "app/ScriptExecutor.h"
 #include "app/ScriptParser.h"
@@ -18,19 +19,11 @@
 #include "app/window/SdlAudioBackend.h"
 #include "app/window/demo/DemoScene.h"
 #include "content/GameData.h"
-#include "core/GameManager.h"
-#include "platform/ads/Ads.h"
 #include "platform/ads/SimulatedAds.h"
 #include "platform/audio/AudioBackend.h"
-#include "platform/core/Application.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
-#include "platform/input/Input.h"
-#include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/store/PlayerPrefs.h"
 #include "platform/store/SqliteStore.h"
-#include "platform/ui/EventSystem.h"
 
 namespace rg {
 
@@ -108,6 +101,11 @@ int RunWindow(const CommandLine& cl) {
         }
     }
 
+    // The game's session begins before the window opens: the window's size is the screen's.
+    SimulatedAds ads(AdsPolicy(cl.ads));
+    auto clock = static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    GameSession session(
+        {.store = store.get(), .ads = &ads, .gameVersion = cl.gameVersion, .seed = cl.seed.value_or(clock)});
     GameWindow window;
     WindowOptions options;
     options.width = cl.windowWidth;
@@ -136,17 +134,6 @@ int RunWindow(const CommandLine& cl) {
         Log::Info("Window: " + audioError + "; the game plays without sound");
     }
 
-    Engine::Get().Reset(false);
-    Input::Reset();
-    EventSystem::Reset();
-    Application::Reset();
-    GameManager::ResetProcessState();
-    GameManager::chosenVersion = cl.gameVersion;
-    auto clock = static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    Random::InitState(cl.seed.value_or(clock));
-    if (store) PlayerPrefs::SetStore(store.get());
-    SimulatedAds ads(AdsPolicy(cl.ads));
-    Ads::Set(&ads);
     window.SetAds(&ads);
 
     SceneManager::SetBuildList(buildList);
@@ -179,17 +166,10 @@ int RunWindow(const CommandLine& cl) {
     if (cl.benchSeconds) window.Benchmark(*cl.benchSeconds, !benchGame);
     int status = window.Run();
 
-    Application::RunQuitHooks();
-    Engine::Get().Reset(false);
-    if (store && !PlayerPrefs::Save()) {
+    if (!session.Quit()) {
         std::cerr << "rollgold: the save file '" << savePath << "' could not be written\n";
         if (status == 0) status = 1;
     }
-    Input::Reset();
-    EventSystem::Reset();
-    Ads::Set(nullptr);
-    PlayerPrefs::SetStore(nullptr);
-    SceneManager::SetBuildList({});
     AudioBackend::SetCurrent(nullptr);
     return status;
 }

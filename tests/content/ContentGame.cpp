@@ -4,18 +4,14 @@
 #include "board/ObjectSpawn.h"
 #include "content/GameContent.h"
 #include "core/GameManager.h"
-#include "platform/ads/Ads.h"
 #include "platform/camera/Camera.h"
-#include "platform/camera/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneQuery.h"
-#include "platform/scene/Time.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "screens/Tutorial.h"
 
@@ -29,33 +25,16 @@ SimulatedAds::Policy Instant() {
 }
 }  // namespace
 
-ContentGame::ContentGame(const std::string& dataDir, const std::function<void()>& save) : ads(Instant()) {
-    Engine::Get().Reset();
-    Input::Reset();
-    EventSystem::Reset();
-    Screen::Reset();
-    Time::SetTimeScale(1);
-    GameManager::ResetProcessState();
-    PlayerPrefs::SetStore(&store);
+ContentGame::ContentGame(const std::string& dataDir, const std::function<void()>& save)
+    : ads(Instant()),
+      _session({.store = &store, .ads = &ads, .gameVersion = std::nullopt, .seed = 0, .clearTemplates = true}) {
     PlayerPrefs::DeleteAll();
     if (save) save();
-    Ads::Set(&ads);
     auto list = GameContent::BuildList(dataDir, _errors);
     _sceneCount = static_cast<int>(list.size());
     SceneManager::SetBuildList(std::move(list));
     if (_sceneCount > 0) SceneManager::LoadScene(0);
     Engine::Get().Step(0);
-}
-
-ContentGame::~ContentGame() {
-    Engine::Get().Reset();
-    SceneManager::SetBuildList({});
-    Input::Reset();
-    EventSystem::Reset();
-    Time::SetTimeScale(1);
-    GameManager::ResetProcessState();
-    Ads::Set(nullptr);
-    PlayerPrefs::SetStore(nullptr);
 }
 
 void ContentGame::Frames(int n) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameSession.h"
 #include "platform/ads/SimulatedAds.h"
 #include "platform/math/Vector2.h"
 #include "platform/store/MemoryStore.h"
@@ -27,7 +28,6 @@ public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     explicit ContentGame(const std::string& dataDir = "", const std::function<void()>& save = {});
-    ~ContentGame();
     ContentGame(const ContentGame&) = delete;
     ContentGame& operator=(const ContentGame&) = delete;
 
@@ -57,6 +57,7 @@ public:
     SimulatedAds ads;
 
 private:
+    GameSession _session;
     std::vector<std::string> _errors;
     int _sceneCount = 0;
 };
