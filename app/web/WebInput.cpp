@@ -49,20 +49,8 @@ std::optional<KeyCode> WebInput::KeyOf(std::string_view code) {
     return std::nullopt;
 }
 
-void WebInput::SetSizes(double cssWidth, double cssHeight, int drawableWidth, int drawableHeight) {
-    _cssW = cssWidth > 0 ? cssWidth : 1;
-    _cssH = cssHeight > 0 ? cssHeight : 1;
-    _drawW = drawableWidth > 0 ? drawableWidth : 1;
-    _drawH = drawableHeight > 0 ? drawableHeight : 1;
-}
-
-Vector2 WebInput::FromCss(double x, double y) const {
-    const double px = (x + 0.5) * _drawW / _cssW, py = (y + 0.5) * _drawH / _cssH;
-    return {static_cast<float>(px), static_cast<float>(_drawH - py)};
-}
-
 void WebInput::Mouse(int button, double cssX, double cssY, bool down, bool up) {
-    Vector2 pos = FromCss(cssX, cssY);
+    Vector2 pos = _scale.ToPixels(cssX, cssY);
     if (button == 0 && _interceptor && _interceptor({pos, down, up})) return;
     pos.x -= static_cast<float>(_playfieldLeft);
     if (down || up)
@@ -72,7 +60,7 @@ void WebInput::Mouse(int button, double cssX, double cssY, bool down, bool up) {
 }
 
 void WebInput::Touch(long id, double cssX, double cssY, bool down, bool up, bool canceled) {
-    Vector2 pos = FromCss(cssX, cssY);
+    Vector2 pos = _scale.ToPixels(cssX, cssY);
     if (_interceptor && _interceptor({pos, down, up || canceled})) return;
     pos.x -= static_cast<float>(_playfieldLeft);
     const auto finger = static_cast<std::uint64_t>(id);

@@ -27,7 +27,9 @@ public:
     // Registers the callbacks on the canvas (a CSS selector such as "#canvas") and the window.
     void Install(const char* canvas, Interceptor interceptor, KeyHook keyHook);
     // The canvas's size in CSS pixels and in drawable pixels.
-    void SetSizes(double cssWidth, double cssHeight, int drawableWidth, int drawableHeight);
+    void SetSizes(double cssWidth, double cssHeight, int drawableWidth, int drawableHeight) {
+        _scale.SetSizes(cssWidth, cssHeight, drawableWidth, drawableHeight);
+    }
     // Where the game's playfield column starts in the drawable: its pointer positions are
     // the column's.
     void SetPlayfieldLeft(int x) { _playfieldLeft = x; }
@@ -44,10 +46,7 @@ public:
     void Wheel(double deltaX, double deltaY, int mode);
 
 private:
-    Vector2 FromCss(double x, double y) const;
-
-    double _cssW = 1, _cssH = 1;
-    int _drawW = 1, _drawH = 1;
+    PointScale _scale;
     int _playfieldLeft = 0;
     InputFeed _feed;
     Interceptor _interceptor;

@@ -4,6 +4,22 @@
 
 namespace rg {
 
+void PointScale::SetSizes(double pointsWidth, double pointsHeight, int drawableWidth, int drawableHeight) {
+    _pointsW = pointsWidth > 0 ? pointsWidth : 1;
+    _pointsH = pointsHeight > 0 ? pointsHeight : 1;
+    _drawW = drawableWidth > 0 ? drawableWidth : 1;
+    _drawH = drawableHeight > 0 ? drawableHeight : 1;
+}
+
+Vector2 PointScale::ToPixels(double x, double y) const {
+    const double px = (x + 0.5) * _drawW / _pointsW, py = (y + 0.5) * _drawH / _pointsH;
+    return {static_cast<float>(px), static_cast<float>(_drawH - py)};
+}
+
+Vector2 PointScale::FromNormalized(double x, double y) const {
+    return {static_cast<float>(x * _drawW), static_cast<float>((1 - y) * _drawH)};
+}
+
 void InputFeed::MouseMove(Vector2 position) {
     _lastPointer = position;
     Input::FeedMouseMove(position);

@@ -9,6 +9,21 @@
 
 namespace rg {
 
+// From the points a window or a page reports, origin at the upper left, to the drawable's
+// pixels, origin at the lower left: a HiDPI screen has more pixels than points.
+class PointScale {
+public:
+    void SetSizes(double pointsWidth, double pointsHeight, int drawableWidth, int drawableHeight);
+    // The pixel under a point, measured at the point's centre.
+    Vector2 ToPixels(double x, double y) const;
+    // A position given as 0..1 of the width and height.
+    Vector2 FromNormalized(double x, double y) const;
+
+private:
+    double _pointsW = 1, _pointsH = 1;
+    int _drawW = 1, _drawH = 1;
+};
+
 // What a front end tells the engine's Input about buttons, fingers and keys, with what it
 // holds so that a release the game never saw the press of is dropped, and so that all of it
 // can be let go at once (focus lost, an advertisement covers the game). Positions are

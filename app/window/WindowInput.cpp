@@ -4,43 +4,25 @@
 
 namespace rg {
 
-void WindowInput::SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
-    _windowW = windowWidth > 0 ? windowWidth : 1;
-    _windowH = windowHeight > 0 ? windowHeight : 1;
-    _drawW = drawableWidth > 0 ? drawableWidth : 1;
-    _drawH = drawableHeight > 0 ? drawableHeight : 1;
-}
-
-Vector2 WindowInput::FromWindow(float x, float y) const {
-    // Window points can be fewer than drawable pixels on a HiDPI screen.
-    float px = (x + 0.5f) * _drawW / _windowW;
-    float py = (y + 0.5f) * _drawH / _windowH;
-    return {px, _drawH - py};
-}
-
-Vector2 WindowInput::FromNormalized(float x, float y) const {
-    return {x * _drawW, (1 - y) * _drawH};
-}
-
 std::optional<WindowInput::Pointer> WindowInput::PointerOf(const SDL_Event& e) const {
     Pointer p;
     switch (e.type) {
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return std::nullopt;
-            p.position = FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            p.position = _scale.ToPixels(e.motion.x, e.motion.y);
             p.moved = true;
             return p;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return std::nullopt;
-            p.position = FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            p.position = _scale.ToPixels(e.button.x, e.button.y);
             p.down = e.type == SDL_MOUSEBUTTONDOWN;
             p.up = !p.down;
             return p;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION:
-            p.position = FromNormalized(e.tfinger.x, e.tfinger.y);
+            p.position = _scale.FromNormalized(e.tfinger.x, e.tfinger.y);
             p.down = e.type == SDL_FINGERDOWN;
             p.up = e.type == SDL_FINGERUP;
             p.moved = e.type == SDL_FINGERMOTION;
@@ -54,7 +36,7 @@ bool WindowInput::FeedPointer(const SDL_Event& e) {
     switch (e.type) {
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
-            _feed.MouseMove(ToPlayfield(FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))));
+            _feed.MouseMove(ToPlayfield(_scale.ToPixels(e.motion.x, e.motion.y)));
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -65,7 +47,7 @@ bool WindowInput::FeedPointer(const SDL_Event& e) {
                                                                 : -1;
             if (button < 0) return false;
             _feed.MouseButton(button, e.type == SDL_MOUSEBUTTONDOWN,
-                              ToPlayfield(FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y))));
+                              ToPlayfield(_scale.ToPixels(e.button.x, e.button.y)));
             return true;
         }
         case SDL_MOUSEWHEEL: {
@@ -79,7 +61,7 @@ bool WindowInput::FeedPointer(const SDL_Event& e) {
             // One id for the device and the finger on it.
             const std::uint64_t finger = static_cast<std::uint64_t>(e.tfinger.touchId) * 1000003u ^
                                          static_cast<std::uint64_t>(e.tfinger.fingerId);
-            const Vector2 pos = ToPlayfield(FromNormalized(e.tfinger.x, e.tfinger.y));
+            const Vector2 pos = ToPlayfield(_scale.FromNormalized(e.tfinger.x, e.tfinger.y));
             if (e.type == SDL_FINGERDOWN)
                 _feed.FingerDown(finger, pos);
             else if (e.type == SDL_FINGERUP)

@@ -22,7 +22,9 @@ public:
         bool down = false, up = false, moved = false;
     };
 
-    void SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
+    void SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
+        _scale.SetSizes(windowWidth, windowHeight, drawableWidth, drawableHeight);
+    }
     // Where the playfield begins in the drawable, in pixels from its left edge.
     void SetPlayfieldLeft(int x) { _playfieldLeft = x; }
 
@@ -40,13 +42,11 @@ public:
     static std::optional<KeyCode> KeyOf(SDL_Keycode key);
 
 private:
-    Vector2 FromWindow(float x, float y) const;
-    Vector2 FromNormalized(float x, float y) const;
     Vector2 ToPlayfield(Vector2 drawable) const {
         return {drawable.x - static_cast<float>(_playfieldLeft), drawable.y};
     }
 
-    int _windowW = 1, _windowH = 1, _drawW = 1, _drawH = 1;
+    PointScale _scale;
     int _playfieldLeft = 0;
     InputFeed _feed;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/window/InputFeed.h"
 #include "platform/input/Input.h"
 
@@ -52,6 +54,18 @@ TEST(InputFeed, ReleaseAllLetsGoOfEverythingHeld) {
     EXPECT_EQ(Input::touchCount(), 0);
     feed.MouseButton(0, false, {5, 5});  // already let go
     EXPECT_EQ(Input::queuedEventCount(), 0u);
+}
+
+TEST(PointScale, PointsBecomeDrawablePixelsFromTheLowerLeft) {
+    PointScale scale;
+    scale.SetSizes(400, 800, 800, 1600);  // a screen of two pixels a point
+    EXPECT_EQ(scale.ToPixels(0, 0), Vector2(1, 1599));
+    EXPECT_EQ(scale.ToPixels(399, 799), Vector2(799, 1));
+    EXPECT_EQ(scale.FromNormalized(0.25, 0.75), Vector2(200, 400));
+    // A window reported as 0 x 0 while it is minimised still maps somewhere finite.
+    scale.SetSizes(0, 0, 0, 0);
+    const Vector2 p = scale.ToPixels(10, 10);
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
 }
 
 }  // namespace

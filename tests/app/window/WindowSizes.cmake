@@ -2,6 +2,7 @@
 # landscape, tiny, huge and back, taking a picture at each size. The WindowSizes test then
 # checks every picture against the sockets, pipe corners and buttons projected by the same
 # game built headless.
+include(${CMAKE_CURRENT_LIST_DIR}/WindowRun.cmake)
 set(save ${DIR}/window-sizes-save.db)
 set(script ${DIR}/window-sizes.rgs)
 file(MAKE_DIRECTORY ${DIR})
@@ -23,18 +24,6 @@ foreach(size ${SIZES})
 endforeach()
 string(APPEND lines "quit\n")
 file(WRITE ${script} "${lines}")
-execute_process(
-  COMMAND ${XVFB_RUN} -a -s "-screen 0 3840x3840x24" ${GAME} --script ${script} --save ${save} --seed 1
-  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out TIMEOUT 150)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "the window exited with ${rc}:\n${out}")
-endif()
+window_play(${script} ${save} 3840x3840 150)
 string(REPLACE ";" "," sizes "${SIZES}")
-execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env ROLLGOLD_WINDOW_SIZES_DIR=${DIR} ROLLGOLD_WINDOW_SIZES=${sizes} ${TESTS}
-          --gtest_filter=WindowSizes.*
-  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-message("${out}")
-if(NOT rc EQUAL 0 OR NOT out MATCHES "\\[  PASSED  \\] 1 test" OR out MATCHES "SKIPPED")
-  message(FATAL_ERROR "the window size check failed")
-endif()
+window_check(WindowSizes.* "window size check" ROLLGOLD_WINDOW_SIZES_DIR=${DIR} ROLLGOLD_WINDOW_SIZES=${sizes})
