@@ -9,14 +9,22 @@
 # the median and 99th percentile frame times, the main thread's CPU time per frame (llvmpipe's
 # raster threads take most of the wall time), the time from the process start to the first
 # drawn frame and the peak memory.
-#   tools/window-bench.sh [SECONDS] [PRESET]      (default 10 s, release)
+# With --web it measures the 20-ball board at 540 x 960 only, in the window and then in the
+# browser build in headless Chromium on SwiftShader (tools/web-bench.mjs), one after the other.
+#   tools/window-bench.sh [--web] [SECONDS] [PRESET]      (default 10 s, release)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+web=false
+if [ "${1:-}" = "--web" ]; then
+    web=true
+    shift
+fi
 seconds=${1:-10}
 preset=${2:-release}
 level=5
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)" --target rollgold >/dev/null
+if $web; then tools/web-build.sh >/dev/null; fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -79,6 +87,20 @@ level["pipe"]["slots"] = [[x, top - (top - bottom) * i / 19] for i in range(20)]
 json.dump(level, open(path, "w"), indent=1)' "$work/data/levels/level$level.json"
 build/$preset/rollgold --check-data --data "$work/data" >/dev/null
 
+if $web; then
+    echo "window benchmark: $seconds s, the real game, level $level full ($count shapes, 20 balls), 540 x 960, Xvfb + llvmpipe"
+    run --script "$work/stored.rgs" --save "$work/stored.db" --data "$work/data" --seed 3 --window-size 540x960 \
+        --window-bench "$seconds"
+    echo
+    # The page takes the changed level as a data file written over the shipped one.
+    python3 -c '
+import json, sys
+print(json.dumps({"levels/level" + sys.argv[2] + ".json": open(sys.argv[1]).read()}))' \
+        "$work/data/levels/level$level.json" "$level" >"$work/data.json"
+    echo "browser benchmark: $seconds s, the real game, level $level full ($count shapes, 20 balls), 540 x 960, headless Chromium + SwiftShader"
+    node tools/web-bench.mjs "$seconds" 540x960 "$work" "script=/bench/stored.rgs&data=/bench/data.json&save=bench&fresh=1&seed=3"
+    exit
+fi
 echo "window benchmark: $seconds s, the real game, level $level full ($count shapes, 12 balls), 540 x 960, Xvfb + llvmpipe"
 run --script "$work/bought.rgs" --save "$work/bought.db" --seed 3 --window-bench "$seconds"
 echo

@@ -17,6 +17,7 @@
 #include "app/StateDump.h"
 #include "app/web/WebAudioBackend.h"
 #include "app/web/WebInput.h"
+#include "app/window/FrameStats.h"
 #include "app/window/GameView.h"
 #include "app/window/GlApi.h"
 #include "content/GameData.h"
@@ -31,6 +32,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/Time.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/ui/EventSystem.h"
@@ -124,6 +126,12 @@ struct WebGame::Impl {
     double sinceSync = 0;
     bool hidden = false;
     bool ended = false;
+    // The benchmark: it waits for the script that sets the game up, then measures from
+    // benchFromMs on (the page's clock), leaving out its first frames.
+    bool benchWaiting = false;
+    double benchFromMs = -1;
+    int benchFrames = 0;
+    FrameStats benchStats;
 
     // One step of the game; false when a script has run out or the game quit.
     bool Step(float dt) {
@@ -151,6 +159,30 @@ struct WebGame::Impl {
         if (w != view.drawableWidth() || h != view.drawableHeight() || curW != w || curH != h) view.Resize(w, h);
         input.SetSizes(cssW, cssH, w, h);
         input.SetPlayfieldLeft(view.playfield().x);
+    }
+
+    // One frame of the benchmark: the time from the frame before and the main thread's time
+    // in this one. False once it has measured for its length, with the figures printed.
+    bool Measure(double nowMs, double sinceLast, double workStart) {
+        if (benchFromMs < 0) {
+            benchFromMs = nowMs;
+            out << "measuring from " << TwoDecimals(Time::time()) << " s of play" << std::endl;
+        }
+        // The first frames compile shaders and fill caches; they are not what a player sees.
+        if (++benchFrames > 10 && sinceLast >= 0) benchStats.Add(sinceLast, emscripten_get_now() - workStart);
+        if (nowMs - benchFromMs < *options.benchSeconds * 1000) return true;
+        out << "frames measured: " << benchStats.count() << '\n'
+            << benchStats.TimesLine() << '\n'
+            << "main-thread time per frame: median " << TwoDecimals(benchStats.CpuMedian()) << " ms, mean "
+            << TwoDecimals(benchStats.CpuMean()) << " ms\n"
+            << view.DrawnLine() << std::endl;
+        return false;
+    }
+    // Two decimals, for the benchmark's lines.
+    static std::string TwoDecimals(double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", value);
+        return text;
     }
 
     bool OpenContext(const GameView::Options& viewOptions, std::string& error) {
@@ -233,6 +265,7 @@ bool WebGame::Start(std::string& error) {
     d.audio->RegisterClips();
     AudioBackend::SetCurrent(d.audio.get());
     if (script) d.executor = std::make_unique<ScriptExecutor>(std::move(*script), d.out, d.err);
+    d.benchWaiting = d.options.benchSeconds && d.executor;
 
     SceneManager::SetBuildList(GameScenes::BuildList(data));
     SceneManager::LoadScene(0);
@@ -243,15 +276,23 @@ bool WebGame::Start(std::string& error) {
 bool WebGame::Frame(double nowMs) {
     Impl& d = *_impl;
     if (d.ended) return false;
-    const double dt = d.lastMs < 0 ? 1.0 / 60 : std::clamp((nowMs - d.lastMs) / 1000, 0.0, kMaxFrameSeconds);
+    const double workStart = emscripten_get_now();
+    const double sinceLast = d.lastMs < 0 ? -1 : nowMs - d.lastMs;
+    const double dt = sinceLast < 0 ? 1.0 / 60 : std::clamp(sinceLast / 1000, 0.0, kMaxFrameSeconds);
     d.lastMs = nowMs;
     if (d.hidden) return true;
     d.FitCanvas();
     bool going = true;
     if (d.executor) {
-        const double start = emscripten_get_now();
         do going = d.Step(HeadlessRunner::kFrameSeconds);
-        while (going && !d.ads->showing() && emscripten_get_now() - start < kScriptBudgetMs);
+        while (going && !d.ads->showing() && emscripten_get_now() - workStart < kScriptBudgetMs);
+        // A benchmark's script only sets the game up: the measurement starts where it ends.
+        if (!going && d.benchWaiting && d.executor->finished() && d.executor->exitCode() == 0 &&
+            !Application::quitRequested()) {
+            d.executor.reset();
+            d.benchWaiting = false;
+            going = true;
+        }
     } else {
         going = d.Step(static_cast<float>(dt));
     }
@@ -263,6 +304,7 @@ bool WebGame::Frame(double nowMs) {
         d.sinceSync = 0;
         rg_web_sync();
     }
+    if (going && d.options.benchSeconds && !d.benchWaiting) going = d.Measure(nowMs, sinceLast, workStart);
     if (!going) End();
     return going;
 }

@@ -10,10 +10,13 @@
 namespace rg {
 
 // What the page asks of the game (from its address:
-// ?script=FILE&save=NAME&fresh=1&seed=N&version=1|2|3|none).
+// ?script=FILE&save=NAME&fresh=1&seed=N&version=1|2|3|none&bench=SECONDS).
 struct WebOptions {
     // An automation script in the page's file system, or empty for play.
     std::string script;
+    // Measures the frame times of this many seconds of play, then prints them and ends; with
+    // a script, the script sets the game up and the measurement starts where it ends.
+    std::optional<double> benchSeconds;
     // The save file in the device's storage (IndexedDB through the page's file system).
     std::string savePath = "/save/save.db";
     bool freshSave = false;

@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -76,6 +77,15 @@ EMSCRIPTEN_KEEPALIVE void rg_web_start() {
             rg_web_failed("the version may be 1, 2, 3 or none");
             return;
         }
+    }
+    if (const std::string bench = Option("bench"); !bench.empty()) {
+        char* end = nullptr;
+        const double seconds = std::strtod(bench.c_str(), &end);
+        if (end == bench.c_str() || *end != '\0' || !(seconds > 0 && seconds <= 3600)) {
+            rg_web_failed("the benchmark's length is a number of seconds above 0 and up to 3600");
+            return;
+        }
+        options.benchSeconds = seconds;
     }
     game = std::make_unique<rg::WebGame>(options);
     std::string error;

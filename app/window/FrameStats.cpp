@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -22,6 +23,13 @@ double FrameStats::PercentileOf(const std::vector<double>& values, double p) {
     double rank = std::ceil(std::clamp(p, 0.0, 100.0) / 100 * sorted.size());
     std::size_t i = rank < 1 ? 0 : static_cast<std::size_t>(rank) - 1;
     return sorted[std::min(i, sorted.size() - 1)];
+}
+
+std::string FrameStats::TimesLine() const {
+    char line[160];
+    std::snprintf(line, sizeof line, "frame time: median %.2f ms, p99 %.2f ms, max %.2f ms (%.0f fps at the median)",
+                  Median(), Percentile(99), Max(), Median() > 0 ? 1000 / Median() : 0.0);
+    return line;
 }
 
 double FrameStats::CpuMean() const {

@@ -18,6 +18,9 @@ public:
     double Percentile(double p) const;
     double Median() const { return Percentile(50); }
     double Max() const;
+    // "frame time: median M ms, p99 P ms, max X ms (F fps at the median)", as the benchmarks
+    // print it.
+    std::string TimesLine() const;
     // The main thread's CPU time per frame: its median and its mean.
     double CpuMedian() const { return PercentileOf(_cpu, 50); }
     double CpuMean() const;

@@ -1,6 +1,7 @@
 #include "app/window/GameView.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "app/window/AdOverlay.h"
 #include "app/window/GlApi.h"
@@ -183,17 +184,12 @@ void GameView::AdCloseKey() {
     if (adShowing() && _r) _r->overlay.CloseKey(*_ads);
 }
 
-int GameView::lastDrawn() const {
-    return _r ? _r->scene->lastDrawn() : 0;
-}
-int GameView::lastSceneDrawCalls() const {
-    return _r ? _r->scene->lastDrawCalls() : 0;
-}
-std::size_t GameView::lastParticles() const {
-    return _r ? _r->particles->lastCount() : 0;
-}
-int GameView::uiDrawCalls() const {
-    return _r ? _r->ui->drawCalls() : 0;
+std::string GameView::DrawnLine() const {
+    char line[200];
+    std::snprintf(line, sizeof line, "drawn: %d renderers in %d draw calls, %zu particles, the UI in %d draw calls, %d x %d pixels",
+                  _r ? _r->scene->lastDrawn() : 0, _r ? _r->scene->lastDrawCalls() : 0,
+                  _r ? _r->particles->lastCount() : std::size_t{0}, _r ? _r->ui->drawCalls() : 0, _drawW, _drawH);
+    return line;
 }
 
 }  // namespace rg

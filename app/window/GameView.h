@@ -74,11 +74,9 @@ public:
     // Esc while an advertisement is shown.
     void AdCloseKey();
 
-    // The figures of the last frame drawn, for benchmarks.
-    int lastDrawn() const;
-    int lastSceneDrawCalls() const;
-    std::size_t lastParticles() const;
-    int uiDrawCalls() const;
+    // The figures of the last frame drawn, for benchmarks: "drawn: N renderers in N draw
+    // calls, N particles, the UI in N draw calls, W x H pixels".
+    std::string DrawnLine() const;
 
 private:
     struct Renderers;

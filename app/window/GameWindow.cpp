@@ -346,14 +346,11 @@ int GameWindow::Run() {
     if (_impl->benchSeconds >= 0) {
         const FrameStats& s = _impl->stats;
         std::printf("frames measured: %zu\n", s.count());
-        std::printf("frame time: median %.2f ms, p99 %.2f ms, max %.2f ms (%.0f fps at the median)\n", s.Median(),
-                    s.Percentile(99), s.Max(), s.Median() > 0 ? 1000 / s.Median() : 0.0);
+        std::printf("%s\n", s.TimesLine().c_str());
         std::printf("main-thread CPU per frame: median %.2f ms, mean %.2f ms\n", s.CpuMedian(), s.CpuMean());
         std::printf("first frame drawn: %.3f s after the process started\n", _impl->firstFrameAt);
         std::printf("peak memory: %.1f MiB\n", FrameStats::PeakMemoryMiB());
-        std::printf("drawn: %d renderers in %d draw calls, %zu particles, the UI in %d draw calls, %d x %d pixels\n",
-                    _impl->view.lastDrawn(), _impl->view.lastSceneDrawCalls(), _impl->view.lastParticles(),
-                    _impl->view.uiDrawCalls(), _impl->drawW, _impl->drawH);
+        std::printf("%s\n", _impl->view.DrawnLine().c_str());
         std::fflush(stdout);
     }
     return _impl->exitCode;

@@ -4,15 +4,13 @@
 // scenario scripts in the page.
 //   node tests/web/web-e2e.mjs [--scenarios-only|--no-scenarios]
 // Exit status 0 when everything held; the closing line reads "N passed, N failed".
-import { createRequire } from "node:module";
 import { mkdirSync, readdirSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
+import { launchChromium } from "../../tools/web-browser.mjs";
 import { serve } from "../../tools/web-serve.mjs";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
-const require = createRequire(join(root, "build/web-deps/"));
-const { chromium } = require("playwright-core");
 const out = join(root, "build/web-test");
 mkdirSync(out, { recursive: true });
 
@@ -26,11 +24,7 @@ function check(ok, what, detail = "") {
 const server = await serve(join(root, "build/web"), 0, { "/tests": join(root, "tests") });
 const base = `http://127.0.0.1:${server.address().port}/`;
 console.log(`serving build/web on ${base}`);
-const launch = () => chromium.launch({
-  executablePath: "/usr/bin/chromium",
-  handleSIGHUP: false,  // a terminal that goes away does not end the test's browser
-  args: ["--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--no-sandbox", "--autoplay-policy=no-user-gesture-required"],
-});
+const launch = () => launchChromium(["--autoplay-policy=no-user-gesture-required"]);
 let browser = await launch();
 
 // A fresh phone-sized page of its own (its own storage). A browser that went away, as one
