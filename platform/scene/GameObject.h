@@ -8,6 +8,7 @@
 
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
+#include "platform/scene/ClassCast.h"
 #include "platform/scene/Object.h"
 
 namespace rg {
@@ -60,14 +61,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(c.get())) return t;
+            if (auto* t = ClassCast<T>(c.get()); t && !IsGone(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(c.get())) out.push_back(t);
+            if (auto* t = ClassCast<T>(c.get()); t && !IsGone(c.get())) out.push_back(t);
         return out;
     }
     // This object first, then its parents up to the root.

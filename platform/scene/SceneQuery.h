@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/scene/ClassCast.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Engine.h"
 
@@ -19,7 +20,7 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     for (Component* c : Engine::Get().liveComponents()) {
         if (!c || c->destroyPending()) continue;
         if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (auto* t = ClassCast<T>(c)) out.push_back(t);
     }
     return out;
 }
@@ -29,7 +30,7 @@ T* FindObjectOfType(bool includeInactive = false) {
     for (Component* c : Engine::Get().liveComponents()) {
         if (!c || c->destroyPending()) continue;
         if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+        if (auto* t = ClassCast<T>(c)) return t;
     }
     return nullptr;
 }

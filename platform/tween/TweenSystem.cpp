@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/scene/ClassCast.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
@@ -90,7 +91,7 @@ bool IsOdd(double loop) {
 }
 
 std::uint64_t OwnerIdOf(const Object* o) {
-    if (auto* c = dynamic_cast<const Component*>(o)) return c->gameObject() ? c->gameObject()->GetInstanceID() : 0;
+    if (auto* c = ClassCast<const Component>(o)) return c->gameObject() ? c->gameObject()->GetInstanceID() : 0;
     return o->GetInstanceID();
 }
 
