@@ -6,6 +6,8 @@
 #include "app/window/AdOverlay.h"
 #include "app/window/GlApi.h"
 #include "app/window/LevelTransition.h"
+#include "app/window/MergeMomentRenderer.h"
+#include "app/window/MergeMoments.h"
 #include "app/window/ParticleRenderer.h"
 #include "app/window/RewardTextRenderer.h"
 #include "app/window/SceneRenderer.h"
@@ -20,6 +22,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/Time.h"
 #include "platform/ui/WidgetTree.h"
 
 namespace rg {
@@ -31,6 +34,7 @@ struct GameView::Renderers {
     std::unique_ptr<UiRenderer> ui;
     AdOverlay overlay;
     LevelTransition transition;
+    MergeMoments merges;
 };
 
 namespace {
@@ -134,6 +138,7 @@ bool GameView::Step(float dt, const std::function<bool(float)>& beforeGame) {
     if (_r) {
         const Scene* active = SceneManager::GetActiveScene();
         _r->transition.Observe(active ? active->buildIndex() : -1, _calmClock);
+        _r->merges.Update(Time::time());
     }
     const bool showing = adShowing();
     _adCameUp = showing && !_adWasShowing;
@@ -161,7 +166,10 @@ void GameView::Draw(double seconds) {
         ui.DrawWorldCanvases(*cam, _drawH);
     }
     ui.BeginScreen(_playfield.width, _playfield.height);
-    if (cam) RewardTextRenderer::Draw(ui, *cam, _playfield.width, _playfield.height);
+    if (cam) {
+        MergeMomentRenderer::Draw(ui, *cam, _r->merges, _playfield.width, _playfield.height, Time::time());
+        RewardTextRenderer::Draw(ui, *cam, _playfield.width, _playfield.height);
+    }
     ui.DrawWidgets(WidgetTree::Collect());
     DrawTransition(_r->transition, ui, _playfield.width, _playfield.height, _calmClock);
     if (adShowing()) {
