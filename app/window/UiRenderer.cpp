@@ -435,14 +435,23 @@ void UiRenderer::DrawText(const std::string& text, Rect rect, float fontSize, bo
     auto align = col == 0 ? TextAtlas::Align::Left : col == 1 ? TextAtlas::Align::Center : TextAtlas::Align::Right;
     // The glyphs are made at the size they show on the screen, in steps, so that a text that
     // grows or shrinks does not make new glyphs every frame.
-    float want = fontSize * _pixelsPerUnit;
-    int px = want <= 24 ? static_cast<int>(std::lround(want)) : static_cast<int>(std::lround(want / 2) * 2);
-    if (px < 4) return;
-    if (!_texts->Lay(text, px, bold, align, _layout)) {
+    int px = 0;
+    auto lay = [&] {
+        const float want = fontSize * _pixelsPerUnit;
+        px = want <= 24 ? static_cast<int>(std::lround(want)) : static_cast<int>(std::lround(want / 2) * 2);
+        if (px < 4) return false;
+        if (_texts->Lay(text, px, bold, align, _layout)) return true;
         // The atlas is full: what is batched goes out, and it starts over with this text.
         Flush();
         _texts->Clear();
-        if (!_texts->Lay(text, px, bold, align, _layout)) return;
+        return _texts->Lay(text, px, bold, align, _layout);
+    };
+    if (!lay()) return;
+    // A text wider than its rectangle is drawn smaller, so that it never runs into what lies
+    // beside it.
+    if (const float w = _layout.width * fontSize / static_cast<float>(px); rect.width > 0 && w > rect.width) {
+        fontSize *= rect.width / w * 0.97f;
+        if (!lay()) return;
     }
     float k = fontSize / static_cast<float>(px);  // root units per atlas pixel
     float w = _layout.width * k, h = _layout.height * k;
