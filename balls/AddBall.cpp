@@ -78,8 +78,9 @@ void AddBall::BallSpawn() {
     Ref<AddBall> self(this);
     Ads::Get().ShowInterstitial(
         [self] {
-            if (!self) return;
-            self->Upgrade();
+            // The ball comes only with its step: the balls stay one more than the level, which
+            // is what the next start of the level makes of them.
+            if (!self || !self->TookAStep()) return;
             self->ballCount += 1;
             self->CheckBallCount();
             self->SpawnAtPoint(self->ballCount);
@@ -90,24 +91,34 @@ void AddBall::BallSpawn() {
 }
 
 void AddBall::ADSUpgrade() {
+    // At the last step there is nothing left to give: no advertisement, no ball.
+    if (IsMaxLevel()) return;
     Ref<AddBall> self(this);
     Ads::Get().ShowRewarded([self](bool earned) {
-        if (!earned || !self) return;
+        if (!earned || !self || self->IsMaxLevel()) return;
         const int previous = self->adsBallCount;
         self->adsBallCount += 1;
         if (previous == 0) {
             self->freeUpgrade = true;
-            self->Upgrade();
-            self->ballCount += 1;  // used before it wraps: the only way to the last template
-            self->SpawnAtPoint(self->ballCount);
-            if (self->_ui) self->_ui->BallSpawnText(self->CurrentPrice());
-            self->CheckBallCount();
+            // A refused step (a finger on the screen) keeps the free step for the next purchase.
+            if (self->TookAStep()) {
+                self->ballCount += 1;  // used before it wraps: the only way to the last template
+                self->SpawnAtPoint(self->ballCount);
+                if (self->_ui) self->_ui->BallSpawnText(self->CurrentPrice());
+                self->CheckBallCount();
+            }
             self->adsBallCount = 0;
         }
         PlayerPrefs::SetInt("adsBallCount", self->adsBallCount);
         if (self->adsBallCountText) self->adsBallCountText->SetText(std::to_string(self->adsBallCount) + "/1");
         if (auto* offers = self->GetComponent<AdsUpgrade>()) offers->adsAgain();
     });
+}
+
+bool AddBall::TookAStep() {
+    const int before = level;
+    Upgrade();
+    return level > before;
 }
 
 void AddBall::BallSpawnWithoutPay(int ballIndex) {

@@ -10,7 +10,8 @@ namespace rg {
 class Text;
 
 // The upgrade that buys balls; it also re-creates the balls of a level at its start and
-// replaces destroyed balls.
+// replaces destroyed balls. A ball comes only with a step of the level, so a level holds
+// level + 1 balls and never more than its price table sells.
 class AddBall final : public UpgradeBase {
     RG_COMPONENT(AddBall)
 
@@ -33,6 +34,8 @@ public:
 private:
     void LoadBalls();
     void CheckBallCount();
+    // Upgrade(), and whether it raised the level (it refuses silently).
+    bool TookAStep();
     // A ball from template t (its ballIndex set), or nullptr with an error line.
     GameObject* MakeBall(int t, Transform* parent = nullptr);
     // Creates a ball from template t at the spawn point, falling into the pipe.

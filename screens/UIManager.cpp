@@ -120,8 +120,9 @@ void UIManager::NewCheckButtonsVersion() {
     SetInteractable(x2SpeedButton, newAdsStart);
     for (const Offer& o : offers) {
         if (newAdsStart) {
-            // The free step is offered only for what the player cannot afford.
-            SetInteractable(o.button, o.upgrade && _gm && _gm->baseCash < o.upgrade->CurrentPrice());
+            // The free step is offered only for what the player cannot afford and while a step is left.
+            SetInteractable(o.button, o.upgrade && _gm && !o.upgrade->IsMaxLevel() &&
+                                          _gm->baseCash < o.upgrade->CurrentPrice());
             Show(o.freeIcon, true);
             Show(o.cooldownIcon, false);
         } else {

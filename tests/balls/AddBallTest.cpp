@@ -4,6 +4,7 @@
 #include "balls/SpawnedBallAnim.h"
 #include "platform/ads/SimulatedAds.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Text.h"
 #include "tests/balls/BallsFixture.h"
 
@@ -139,16 +140,55 @@ TEST_F(AddBallTest, RefusedPurchasesChangeNothing) {
     EXPECT_EQ(ads.stats().interstitialsRequested, 0);
 }
 
-// A purchase whose Upgrade is refused (too little gold) still makes its ball; the level stays.
-TEST_F(AddBallTest, BallComesEvenWhenTheUpgradeIsRefused) {
-    AddBall* add = Make(3, 0);
-    gm->baseCash = 5;
-    add->BallSpawn();
-    EXPECT_EQ(gm->balls.size(), 2u);
-    EXPECT_EQ(add->level, 0);
-    EXPECT_EQ(events, std::vector<int>{2});
-    EXPECT_DOUBLE_EQ(gm->baseCash, 5);
+struct RefusedCase {
+    const char* name;
+    int storedLevel;  // six prices: level 5 is the last step
+    bool free;
+    bool pointerHeld;
+    double gold;
+};
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.name;
 }
+class RefusedStepTest : public AddBallTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+// A ball comes only with its step, whichever way the step is refused: the level holds
+// level + 1 balls, as its next start makes them, and never more than its price table sells.
+TEST_P(RefusedStepTest, MakesNoBall) {
+    const RefusedCase c = GetParam();
+    SimulatedAds ads;
+    Ads::Set(&ads);
+    AddBall* add = Make(3, c.storedLevel);
+    gm->baseCash = c.gold;
+    if (c.pointerHeld) {
+        Input::FeedMouseButton(0, true, Vector2(5, 5));
+        Frames(1);
+    }
+    c.free ? add->ADSUpgrade() : add->BallSpawn();
+    EXPECT_EQ(gm->balls.size(), static_cast<std::size_t>(c.storedLevel + 1));
+    EXPECT_EQ(add->level, c.storedLevel);
+    EXPECT_TRUE(events.empty());
+    EXPECT_DOUBLE_EQ(gm->baseCash, c.gold);
+    if (c.storedLevel == 5) {
+        EXPECT_EQ(ads.stats().rewardedRequested, 0) << "nothing is offered at the last step";
+    }
+    if (c.free && c.pointerHeld) {
+        // The free step is kept: the next purchase takes it without pay, with its ball.
+        Input::FeedMouseButton(0, false, Vector2(5, 5));
+        Frames(1);
+        add->BallSpawn();
+        EXPECT_EQ(add->level, 1);
+        EXPECT_EQ(gm->balls.size(), 2u);
+        EXPECT_DOUBLE_EQ(gm->baseCash, c.gold);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Refused, RefusedStepTest,
+                         ::testing::Values(RefusedCase{"BoughtWithTooLittleGold", 0, false, false, 5},
+                                           RefusedCase{"BoughtWithAFingerDown", 0, false, true, 1e6},
+                                           RefusedCase{"FreeWithAFingerDown", 0, true, true, 1e6},
+                                           RefusedCase{"FreeAtTheLastStep", 5, true, false, 1e6}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A rewarded advertisement without reward changes nothing.
 TEST_F(AddBallTest, UnearnedRewardGrantsNothing) {

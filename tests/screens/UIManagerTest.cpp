@@ -120,7 +120,7 @@ TEST_F(UIManagerTest, RowsOfUnsetUpgradesAreSkipped) {
     EXPECT_EQ(hud().income->text(), "untouched");
 }
 
-TEST_F(UIManagerTest, InheritedOffersAreFreeOnlyForWhatIsUnaffordable) {
+TEST_F(UIManagerTest, InheritedOffersAreFreeOnlyForWhatIsUnaffordableAndNotAtItsLastStep) {
     Boot(1);
     auto make = [](const char* name, double price) {
         auto* u = GameObject::Create(name)->AddComponent<InheritIncomeUpgrade>();
@@ -148,6 +148,11 @@ TEST_F(UIManagerTest, InheritedOffersAreFreeOnlyForWhatIsUnaffordable) {
     EXPECT_TRUE(u->IncomefreeIcon->activeSelf());
     EXPECT_FALSE(u->IncomecooldownIcon->activeSelf());
     EXPECT_TRUE(u->x2IncomeButton->interactable());
+
+    // At the last step nothing is left to offer, however dear that step was.
+    u->offlineProgressUpgrade->level = 1;
+    u->NewCheckButtonsVersion();
+    EXPECT_FALSE(u->OfflinefreeButton->interactable()) << "the offline earnings are at their last step";
 
     u->newAdsStart = false;
     u->NewCheckButtonsVersion();
