@@ -225,7 +225,11 @@ std::shared_ptr<Achievement> AchievementManager::FindAchievement(const std::stri
 }
 
 void AchievementManager::IncrementAchievementCount(const std::string& title) {
-    if (std::shared_ptr<Achievement> a = FindAchievement(title)) {
+    // A report for an achievement already achieved changes nothing, so nothing is saved: the
+    // money listener reports every passed threshold again on each earning, and a save forces
+    // the store to disk, which would make every earning a flush.
+    std::shared_ptr<Achievement> a = FindAchievement(title);
+    if (a && !a->IsAchieved()) {
         a->IncrementCount();
         SaveAchievementProgress();
         if (AchievementPanel* panel = achievementPanel.get()) {

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/scene/SceneManager.h"
+#include "platform/store/StoreCommitSystem.h"
 #include "tests/achievements/AchievementsFixture.h"
 
 namespace rg::test {
@@ -68,13 +69,15 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{"Level6", [] { GameManager::OnLevelComplite.Raise(6); }, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AchievementListenersTest, EveryEarningReportsAgainWhatIsPassedAndSavesEachTime) {
+TEST_F(AchievementListenersTest, EveryEarningReportsAgainWhatIsPassedAndSavesOnlyWhatChanged) {
     Open();
     GameManager::OnCashErned.Raise(1500);
     GameManager::OnCashErned.Raise(1600);
-    EXPECT_EQ(store.flushedRecords.size(), 4u);
+    EXPECT_EQ(store.flushedRecords.size(), 2u) << "the second earning achieves nothing new";
     EXPECT_EQ(Achieved(), MoneyUpTo(2));
     EXPECT_EQ(Find("Earn $1K")->CurrentCount(), 1);
+    GameManager::OnCashErned.Raise(10000);
+    EXPECT_EQ(Reports(store.flushedRecords), MoneyUpTo(3));
 }
 
 TEST_F(AchievementListenersTest, ADisabledListenerHearsNothingAndCountsOnceWhenEnabledAgain) {
@@ -129,7 +132,10 @@ TEST_F(AchievementListenersTest, TheListenersOfAReplacedSceneNeverRunAgain) {
     EXPECT_TRUE(AchievementManager::Instance()->allAchievements[0]->IsAchieved());
 }
 
-TEST_F(AchievementListenersTest, MoneyAdvancesOnlyInTheVariantsThatCountEarnings) {
+// The money achievements advance only where earnings are counted; under every variant the
+// earnings of the frames are committed with the store's regular cadence, once a second, and
+// only what a new achievement changes is flushed at once.
+TEST_F(AchievementListenersTest, MoneyAdvancesOnlyInTheVariantsThatCountEarningsAndEarningsCommitOnceASecond) {
     for (GameVersion v : {GameVersion::Version1, GameVersion::Version2, GameVersion::Version3}) {
         SCOPED_TRACE(static_cast<int>(v));
         Engine::Get().Reset();
@@ -142,6 +148,17 @@ TEST_F(AchievementListenersTest, MoneyAdvancesOnlyInTheVariantsThatCountEarnings
         const std::vector<std::string> expected =
             v == GameVersion::Version1 ? std::vector<std::string>{} : MoneyUpTo(2);
         EXPECT_EQ(Achieved(), expected);
+
+        Frames(1);
+        const std::size_t flushes = store.flushedRecords.size();
+        const std::uint64_t commits = PlayerPrefs::CommitSystem().commits();
+        for (int frame = 0; frame < 150; ++frame) {  // three seconds, an earning every frame
+            gm->UpdateGold(1);
+            Frames(1);
+        }
+        EXPECT_EQ(store.flushedRecords.size(), flushes);
+        EXPECT_LE(PlayerPrefs::CommitSystem().commits() - commits, 4u);
+        EXPECT_DOUBLE_EQ(PlayerPrefs::GetFloat("_gold", 0), 1200 + 150 * 3);
     }
 }
 

@@ -109,7 +109,7 @@ TEST_F(AchievementManagerTest, TheIndicatorStartsOnceHoweverOftenItIsChecked) {
     EXPECT_TRUE(MarkersShown());
 }
 
-TEST_F(AchievementManagerTest, EverySaveWritesTheWholeRecordInCatalogueOrderAndFlushes) {
+TEST_F(AchievementManagerTest, EverySaveWritesTheWholeRecordInCatalogueOrderAndFlushesOnlyAChange) {
     Open();
     manager()->IncrementAchievementCount("Discover Shape 2");
     std::string expected = "{\"entries\":[";
@@ -127,7 +127,7 @@ TEST_F(AchievementManagerTest, EverySaveWritesTheWholeRecordInCatalogueOrderAndF
     EXPECT_EQ(store.flushedRecords[0], expected) << "the record is stored before the flush";
 
     manager()->IncrementAchievementCount("Discover Shape 2");
-    EXPECT_EQ(store.flushedRecords.size(), 2u) << "a count that changes nothing still saves";
+    EXPECT_EQ(store.flushedRecords.size(), 1u) << "a count that changes nothing saves nothing";
     EXPECT_EQ(Stored(), expected);
 }
 
