@@ -10,6 +10,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Text.h"
 #include "screens/UIManager.h"
+#include "upgrades/BallSpeedUpgrade.h"
 #include "upgrades/AdsUpgrade.h"
 
 namespace rg {
@@ -39,6 +40,9 @@ GameObject* AddBall::MakeBall(int t, Transform* parent) {
     if (auto* movement = ball->GetComponent<BallMovement>()) {
         movement->ballIndex = t;
         movement->_addBall = this;
+        // A bought or a replacement ball rolls at the speed the player bought, not the template's.
+        if (const BallSpeedUpgrade* speed = ballSpeed.get())
+            if (const std::optional<float> v = speed->BallSpeed()) movement->ballSpeed = *v;
     }
     return ball;
 }

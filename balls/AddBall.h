@@ -7,6 +7,7 @@
 
 namespace rg {
 
+class BallSpeedUpgrade;
 class Text;
 
 // The upgrade that buys balls; it also re-creates the balls of a level at its start and
@@ -23,6 +24,7 @@ public:
     int adsBallCount = 0;
     Ref<Text> adsBallCountText;
     int ballCount = -1;  // template cursor
+    Ref<BallSpeedUpgrade> ballSpeed;  // a new ball rolls at its speed (Version2)
 
     void Awake() override;
     void Start() override;

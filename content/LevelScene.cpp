@@ -425,6 +425,7 @@ void LevelScene::Build(const GameData& data, int levelNumber, ContentTemplates& 
     auto* ballSpeed = inherited->AddComponent<BallSpeedUpgrade>();
     ballSpeed->upgradeDB = Table(level.prices.ballSpeed);
     ballSpeed->ballSpeedValues = Floats(level.effects.ballSpeed);
+    addBall->ballSpeed = ballSpeed;
     auto* tapSpeed = inherited->AddComponent<TapSpeed>();
     tapSpeed->upgradeDB = Table(level.prices.tapSpeed);
     tapSpeed->speedValues = Floats(level.effects.tapSpeed);

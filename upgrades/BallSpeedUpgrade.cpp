@@ -28,16 +28,22 @@ void BallSpeedUpgrade::Start() {
     UpdateBallSpeeds();
 }
 
+std::optional<float> BallSpeedUpgrade::BallSpeed() const {
+    if (!Active() || !gameManager || level < 0 || level >= static_cast<int>(ballSpeedValues.size()))
+        return std::nullopt;
+    return ballSpeedValues[static_cast<std::size_t>(level)] * gameManager->gameSpeedMulti;
+}
+
 void BallSpeedUpgrade::UpdateBallSpeeds() {
     if (!Active() || !gameManager) return;
-    if (level < 0 || level >= static_cast<int>(ballSpeedValues.size())) {
+    const std::optional<float> speed = BallSpeed();
+    if (!speed) {
         Log::Error("BallSpeedUpgrade: no ball speed for upgrade level " + std::to_string(level) +
                    " (ballSpeedValues has " + std::to_string(ballSpeedValues.size()) + " entries).");
         return;
     }
-    const float speed = ballSpeedValues[static_cast<std::size_t>(level)] * gameManager->gameSpeedMulti;
     for (const Ref<GameObject>& ball : gameManager->balls)
-        if (auto* movement = ball ? ball->GetComponent<BallMovement>() : nullptr) movement->ballSpeed = speed;
+        if (auto* movement = ball ? ball->GetComponent<BallMovement>() : nullptr) movement->ballSpeed = *speed;
 }
 
 void BallSpeedUpgrade::Upgrade() {

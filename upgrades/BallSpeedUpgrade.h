@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "upgrades/InheritUpgradeBase.h"
@@ -20,6 +21,9 @@ public:
     void AdsUpgrade() override;  // the free ball-speed offer
     // Sets every ball in GameManager.balls to the speed of the level times the speed boost.
     void UpdateBallSpeeds();
+    // The speed of the level times the speed boost, which every new ball takes too; nothing
+    // outside Version2 or for a level without a speed.
+    std::optional<float> BallSpeed() const;
 };
 
 }  // namespace rg

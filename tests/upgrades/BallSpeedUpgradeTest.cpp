@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "balls/AddBall.h"
 #include "balls/BallMovement.h"
 #include "core/GameManager.h"
 #include "platform/ads/Ads.h"
@@ -144,6 +145,27 @@ TEST_F(BallSpeedTest, ARefusedStepStillPushesTheSpeedToNewBalls) {
     upgrade->Upgrade();
     EXPECT_EQ(upgrade->level, 0);
     EXPECT_EQ(late->ballSpeed, 1.5f);
+}
+
+// What the player bought counts for every ball the ball upgrade makes later: a bought one and
+// the replacement of a destroyed one roll at the step's speed, boost included.
+TEST_F(BallSpeedTest, BallsTheBallUpgradeMakesLaterRollAtTheBoughtSpeed) {
+    PlayerPrefs::SetInt("_tutorial", 1);
+    PlayerPrefs::SetInt("_ballSpeedUpgrade", 2);
+    PlayerPrefs::SetFloat("_gold", 1000);
+    Build(GameVersion::Version2);
+    BallsScene::Pipe(4, Vector3{0, 3, 0}, 0.5f, {});
+    AddBall* add = BallsScene::Balls({BallsScene::BallTemplate("A"), BallsScene::BallTemplate("B")},
+                                     BallsScene::SpawnPoint(Vector3{-5, 5, 0}));
+    add->ballSpeed = upgrade;
+    Frames(1);
+    add->BallSpawn();
+    add->BallSpawnWithoutPay(1);
+    gm->gameSpeedMulti = 2;
+    add->BallSpawnWithoutPay(0);
+    const SpeedList speeds = Speeds();
+    ASSERT_EQ(speeds.size(), 6u);  // two of the test, the start-up one, a bought one, two replacements
+    EXPECT_EQ(SpeedList(speeds.begin() + 2, speeds.end()), (SpeedList{2.5f, 2.5f, 2.5f, 5}));
 }
 
 TEST_F(BallSpeedTest, RewardedFreeStepRaisesTheSpeedAndRestartsTheOffers) {
