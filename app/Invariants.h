@@ -40,6 +40,27 @@ public:
     // the one being dragged).
     static std::optional<std::string> BoardInSockets();
 
+    // Every earning credits (income bonus + 100) x amount / 100 x 3, and the level's gold
+    // moves by the earnings and payments alone: from one check to the next it changes by
+    // exactly what they credited and paid. The earnings are watched from the first check on.
+    static std::optional<std::string> EarningsByTheFormula();
+    // Every live ball is listed, and every listed ball is in a pipe slot, on the board, on
+    // its way back from a hole, falling into the pipe or waiting for a free slot; no ball
+    // rolls on the board for longer than its longest route there takes (see the .cpp), told
+    // from checks in consecutive frames.
+    static std::optional<std::string> BallsAccountedFor();
+    // After every commit of the store (and at a first check): the stored board of the level
+    // is the board list, entry by entry (socket and level; a dragged shape counts in the
+    // socket it came from), and every shape standing in a socket is listed.
+    static std::optional<std::string> BoardMatchesTheStore();
+    // Every stored key the game reads by value holds the kind it is read as.
+    static std::optional<std::string> StoredKeysHaveTheirKinds();
+    // Every upgrade's level is its stored level and its effect is in force: the income bonus
+    // is what the income levels give, the level holds one ball more than its ball level,
+    // each ball rolls at the speed of the ball-speed level, the tap speed reaches its level's
+    // maximum.
+    static std::optional<std::string> UpgradesInForce();
+
     // The panels that pause the game while they are shown (options, rate prompt, offline
     // prize, keep-shape offer), of the loaded scenes, whether shown or not.
     static std::vector<GameObject*> PausingPanels();

@@ -18,7 +18,7 @@ namespace rg {
 
 namespace {
 
-enum class Kind { Int, Float, String };
+using Kind = StoredStateCheck::Kind;
 
 // What a known key may hold. Ints outside min..max are clamped; floats outside (or not
 // finite) go back to the default.
@@ -80,10 +80,6 @@ std::optional<StoreValue> Convert(const StoreValue& v, Kind kind) {
     return StoreValue(static_cast<int>(number));
 }
 
-const char* KindName(Kind kind) {
-    return kind == Kind::Int ? "an int" : kind == Kind::Float ? "a float" : "a string";
-}
-
 int LastStep(const std::vector<double>& table) {
     return std::max(0, static_cast<int>(table.size()) - 1);
 }
@@ -132,44 +128,71 @@ int StoredEntries(const KeyValueStore& store, int level, int most) {
     return reach;
 }
 
+// The per-level suffixes of the upgrade levels, with their price tables.
+const struct {
+    const char* suffix;
+    std::vector<double> PriceTables::*table;
+} kPerLevelSteps[] = {
+    {"_spawnLevel", &PriceTables::shape}, {"_addBall", &PriceTables::ball}, {"_income", &PriceTables::income}};
+// The upgrades shared by every level, with their price tables.
+const struct {
+    const char* key;
+    std::vector<double> PriceTables::*table;
+} kInheritedSteps[] = {{"_inheritIncome", &PriceTables::inheritIncome},
+                       {"_ballSpeedUpgrade", &PriceTables::ballSpeed},
+                       {"_tapSpeed", &PriceTables::tapSpeed},
+                       {"_offlineProgress", &PriceTables::offline}};
+
 std::optional<Rule> RuleFor(const GameData& data, const KeyValueStore& store, const std::string& key) {
-    const int maxLevel = data.maxLevel;
+    const auto kind = StoredStateCheck::ReadAs(key, data.maxLevel);
+    if (!kind) return std::nullopt;
     if (key == StoredKeys::gold || key == StoredKeys::totalGold)
         return Rule{Kind::Float, 0, std::numeric_limits<double>::max(), "a finite amount of 0 or more"};
-    if (key == StoredKeys::unlockedLevel) return Ints(1, maxLevel + 1, "the levels, one more once the last is bought");
+    if (key == StoredKeys::unlockedLevel)
+        return Ints(1, data.maxLevel + 1, "the levels, one more once the last is bought");
     if (key == StoredKeys::soundVolume || key == StoredKeys::musicVolume || key == StoredKeys::vibration)
         return Ints(0, 1, "off or on");
-    const struct {
-        const char* key;
-        std::vector<double> PriceTables::*table;
-    } inherited[] = {{"_inheritIncome", &PriceTables::inheritIncome},
-                     {"_ballSpeedUpgrade", &PriceTables::ballSpeed},
-                     {"_tapSpeed", &PriceTables::tapSpeed},
-                     {"_offlineProgress", &PriceTables::offline}};
-    for (const auto& u : inherited)
+    for (const auto& u : kInheritedSteps)
         if (key == u.key) return Ints(0, LastStep(data, u.table), "the steps of its price table");
-    if (key == "LAST_LOGIN" || key == "AchievementSaveData") return Rule{Kind::String, 0, 0, ""};
 
     const auto level = [&](std::optional<int> l) -> const LevelData* {
-        return l && *l >= 1 && *l <= maxLevel && *l <= static_cast<int>(data.levels.size())
-                   ? &data.levels[static_cast<std::size_t>(*l - 1)]
-                   : nullptr;
+        return l && *l >= 1 && *l <= static_cast<int>(data.levels.size()) ? &data.levels[static_cast<std::size_t>(*l - 1)]
+                                                                         : nullptr;
     };
     if (const auto n = LevelOf(key, "_listCount"); const LevelData* l = level(n))
         return Ints(0, StoredEntries(store, *n, l->board.columns * l->board.rows),
                     "the entries stored, at most the sockets of the board");
-    const struct {
-        const char* suffix;
-        std::vector<double> PriceTables::*table;
-    } perLevel[] = {
-        {"_spawnLevel", &PriceTables::shape}, {"_addBall", &PriceTables::ball}, {"_income", &PriceTables::income}};
-    for (const auto& u : perLevel)
+    for (const auto& u : kPerLevelSteps)
         if (const LevelData* l = level(LevelOf(key, u.suffix)))
             return Ints(0, LastStep(l->prices.*u.table), "the steps of its price table");
-    if (level(BoardOf(key, "_objectLevel"))) return Rule{};
-    if (level(BoardOf(key, "_parent"))) return Rule{Kind::String, 0, 0, ""};
+    return Rule{*kind, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), ""};
+}
+
+}  // namespace
+
+std::optional<StoredStateCheck::Kind> StoredStateCheck::ReadAs(const std::string& key, int maxLevel) {
+    if (key == StoredKeys::gold || key == StoredKeys::totalGold) return Kind::Float;
+    if (key == StoredKeys::curLevel || key == StoredKeys::unlockedLevel || key == StoredKeys::soundVolume ||
+        key == StoredKeys::musicVolume || key == StoredKeys::vibration)
+        return Kind::Int;
+    for (const auto& u : kInheritedSteps)
+        if (key == u.key) return Kind::Int;
+    if (key == "LAST_LOGIN" || key == "AchievementSaveData" || key == "AchievementSaveData_damaged")
+        return Kind::String;
+    const auto ofALevel = [&](std::optional<int> l) { return l && *l >= 1 && *l <= maxLevel; };
+    if (ofALevel(LevelOf(key, "_listCount"))) return Kind::Int;
+    for (const auto& u : kPerLevelSteps)
+        if (ofALevel(LevelOf(key, u.suffix))) return Kind::Int;
+    if (ofALevel(BoardOf(key, "_objectLevel"))) return Kind::Int;
+    if (ofALevel(BoardOf(key, "_parent"))) return Kind::String;
     return std::nullopt;
 }
+
+const char* StoredStateCheck::KindName(Kind kind) {
+    return kind == Kind::Int ? "an int" : kind == Kind::Float ? "a float" : "a string";
+}
+
+namespace {
 
 // Mends one key by its rule; returns the line that says what was done, or "" when the value
 // is good as it is. An int out of range goes to repairTo when given, else to the nearest end.
@@ -179,7 +202,7 @@ std::string Mend(KeyValueStore& store, const std::string& key, const StoreValue&
     const auto converted = Convert(value, rule.kind);
     if (!converted) {
         store.DeleteKey(key);
-        return held + ", which is not " + KindName(rule.kind) + "; reset to its default";
+        return held + ", which is not " + StoredStateCheck::KindName(rule.kind) + "; reset to its default";
     }
     if (const double* d = std::get_if<double>(&*converted);
         d && (!std::isfinite(*d) || *d < rule.min || *d > rule.max)) {

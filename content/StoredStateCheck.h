@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 namespace rg {
 
 struct GameData;
@@ -15,7 +18,16 @@ class KeyValueStore;
 // Keys of levels that do not exist, and keys the game does not know, are left alone.
 class StoredStateCheck {
 public:
+    enum class Kind { Int, Float, String };
+
     static void Run(const GameData& data, KeyValueStore& store);
+
+    // The kind the game reads a key as, told by its name (per-level keys of the levels 1 to
+    // maxLevel); nothing for a key it reads by no value (a flag it only tests for, a key it
+    // only writes, a key it does not know).
+    static std::optional<Kind> ReadAs(const std::string& key, int maxLevel);
+    // "an int", "a float" or "a string".
+    static const char* KindName(Kind kind);
 };
 
 }  // namespace rg

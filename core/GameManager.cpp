@@ -77,6 +77,7 @@ void GameManager::UpdateGold(double gainedGold) {
     const double gain = CreditedGold(gainedGold);
     baseCash += gain;
     PlayerPrefs::SetFloat(StoredKeys::gold, baseCash);
+    OnGoldCredited.Raise(gainedGold, gain);
     if (gameVersion != GameVersion::Version1) {
         totalCash += gain;
         PlayerPrefs::SetFloat(StoredKeys::totalGold, totalCash);
@@ -103,6 +104,7 @@ void GameManager::Payment(double paymentMoney) {
     if (!vibrationPause) Haptics::LightImpact();
     baseCash -= paymentMoney;
     PlayerPrefs::SetFloat(StoredKeys::gold, baseCash);
+    OnGoldPaid.Raise(paymentMoney);
     if (_ui) {
         _ui->CheckButtons();
         _ui->UpdateGoldText(baseCash);

@@ -29,6 +29,10 @@ public:
     static inline std::optional<GameVersion> chosenVersion;
     static inline EventChannel<double> OnCashErned;   // the total gold earned
     static inline EventChannel<int> OnLevelComplite;  // the new highest unlocked level
+    // Every change of the gold, for the instruments that keep the books: an earning with the
+    // amount earned and the gold credited for it, a payment with its price.
+    static inline EventChannel<double, double> OnGoldCredited;
+    static inline EventChannel<double> OnGoldPaid;
 
     int curLevel = 1;
     int unlockedLevel = 1;

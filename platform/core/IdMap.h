@@ -19,6 +19,8 @@ public:
         }
     }
 
+    const std::uint32_t* Find(std::uint64_t key) const { return const_cast<IdMap*>(this)->Find(key); }
+
     // The value of `key`, made with `value` when absent; added says which.
     std::uint32_t& Emplace(std::uint64_t key, std::uint32_t value, bool& added) {
         if ((_count + 1) * 2 > _keys.size()) Rehash(_keys.empty() ? 64 : _keys.size() * 2);

@@ -900,6 +900,19 @@ int TweenSystem::KillTarget(const Object* target, bool complete) {
     return n;
 }
 
+bool TweenSystem::HasTarget(const Object* target) const {
+    if (!target) return false;
+    const std::uint64_t id = target->GetInstanceID();
+    const bool wide = dynamic_cast<const GameObject*>(target) || dynamic_cast<const Transform*>(target);
+    const std::uint64_t owner = OwnerIdOf(target);
+    if (const std::uint32_t* head = _byOwner.Find(owner))
+        for (std::uint32_t i = *head; i; i = At(i).byOwner.next) {
+            const Slot& s = At(i);
+            if (!s.killed && s.targetId && (s.targetId == id || (wide && s.ownerId == owner))) return true;
+        }
+    return false;
+}
+
 int TweenSystem::KillAll(bool complete) {
     ++_depth;
     int n = 0;

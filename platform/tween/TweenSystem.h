@@ -72,6 +72,7 @@ public:
     void InsertCallback(const Sequence& seq, double at, bool append, std::function<void()> cb);
 
     int KillTarget(const Object* target, bool complete);
+    bool HasTarget(const Object* target) const;
     int KillAll(bool complete);
     void SetCapacity(int tweens, int sequences);
     int capacity() const { return static_cast<int>(_chunks.size() * kChunkSize) - 1; }

@@ -121,6 +121,9 @@ Sequence Tweens::NewSequence() {
 int Tweens::Kill(const Object* target, bool complete) {
     return TweenSystem::Get().KillTarget(target, complete);
 }
+bool Tweens::IsTweening(const Object* target) {
+    return TweenSystem::Get().HasTarget(target);
+}
 int Tweens::KillAll(bool complete) {
     return TweenSystem::Get().KillAll(complete);
 }

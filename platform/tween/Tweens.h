@@ -65,6 +65,9 @@ public:
     // stop, the sequence goes on. With complete = true the free tweens complete first.
     // Returns how many tweens were killed.
     static int Kill(const Object* target, bool complete = false);
+    // Whether a live tween or sequence has `target` as its target (a GameObject or its
+    // Transform: any part of the object), as Kill would find it.
+    static bool IsTweening(const Object* target);
     // Kills every tween and sequence. Returns how many were running.
     static int KillAll(bool complete = false);
     // Preallocates room for that many tweens and sequences so that play allocates nothing;

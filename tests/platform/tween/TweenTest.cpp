@@ -312,7 +312,11 @@ TEST_F(TweenTest, KillByTarget) {
     Tween childMove = Tweens::MoveX(child, 1, 1);
     Tween otherMove = Tweens::MoveX(other, 1, 1);
     Run(0.25f);
+    EXPECT_TRUE(Tweens::IsTweening(a));
+    EXPECT_TRUE(Tweens::IsTweening(a->gameObject()));
     EXPECT_EQ(Tweens::Kill(a), 3);  // the transform stands for its whole object, not its children
+    EXPECT_FALSE(Tweens::IsTweening(a)) << "what Kill finds, IsTweening sees";
+    EXPECT_TRUE(Tweens::IsTweening(child));
     EXPECT_FALSE(move.IsActive());
     EXPECT_FALSE(scale.IsActive());
     EXPECT_FALSE(onObject.IsActive());
@@ -321,6 +325,11 @@ TEST_F(TweenTest, KillByTarget) {
     EXPECT_EQ(Tweens::Kill(other->gameObject()), 1);
     EXPECT_FALSE(otherMove.IsActive());
     EXPECT_EQ(Tweens::Kill(other), 0);
+    EXPECT_FALSE(Tweens::IsTweening(other));
+    Tweens::MoveX(other, 2, 0.1f);
+    EXPECT_TRUE(Tweens::IsTweening(other));
+    Run(0.25f);
+    EXPECT_FALSE(Tweens::IsTweening(other)) << "a finished tween is no longer running";
 
     // With complete: the end value and the callback.
     bool fired = false;
