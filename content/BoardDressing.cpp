@@ -124,6 +124,11 @@ void BoardDressing::Build(const LevelData& level, GameObject* pipe) {
             else
                 Rod("Rail", p.from, p.to, railZ, railRadius, rail, track);
         }
+    // A lane is one thinner rail along its gap between the rows.
+    for (const TurnData& lane : level.lanes) {
+        const Vector2 half{lane.size.x / 2, 0};
+        Rod("Lane rail", lane.at - half, lane.at + half, railZ, 0.6f * railRadius, rail, track);
+    }
     // A bumper round the outside of every turn, where the ball is turned.
     const Material bumper = TemplateParts::Mat({1, 0.7f, 0.22f, 1}, 0.05f, 0.6f);
     for (float side : {gauge, -gauge})

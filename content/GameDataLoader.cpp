@@ -534,12 +534,40 @@ void GameDataLoader::ReadHud(const nlohmann::json& j, const std::string& file, D
     }
 }
 
+namespace {
+
+// A list of road pieces of a level: its turns or its lanes.
+void ReadTurns(const DataNode& turns, std::vector<TurnData>& out) {
+    if (turns.exists() && turns.RequireArray(0, kMaxPieces)) {
+        for (std::size_t i = 0; i < turns.size(); ++i) {
+            const DataNode t = turns[i];
+            TurnData turn;
+            if (t.RequireObject()) {
+                t.CheckKeys({"at", "size", "level", "value", "ballDirection", "direction", "directionRot",
+                             "reverseDirection", "reverseDirectionRot"});
+                turn.at = WorldPoint(t["at"]);
+                if (t["size"].exists()) turn.size = Size2(t["size"]);
+                turn.level = t["level"].Int(1, kMaxShapeLevels);
+                turn.value = t["value"].Number(0, kMaxPayout);
+                turn.ballDirection = t["ballDirection"].AxisDirection();
+                turn.direction = t["direction"].AxisDirection();
+                turn.directionRot = t["directionRot"].AxisDirection();
+                turn.reverseDirection = t["reverseDirection"].AxisDirection();
+                turn.reverseDirectionRot = t["reverseDirectionRot"].AxisDirection();
+            }
+            out.push_back(turn);
+        }
+    }
+}
+
+}  // namespace
+
 void GameDataLoader::ReadLevel(const nlohmann::json& j, const std::string& file, DataReport& report, LevelData& out) {
     out.file = file;
     const DataNode root(j, file, report);
     if (!root.RequireObject()) return;
     root.CheckKeys({"name", "nextLevelPrice", "board", "pipe", "holes", "killZones", "spawnPoint", "flaps", "turns",
-                    "prices", "effects", "timers", "camera", "backgrounds", "colors"});
+                    "lanes", "prices", "effects", "timers", "camera", "backgrounds", "colors"});
     out.name = root["name"].StringOr(file);
     out.nextLevelPrice = root["nextLevelPrice"].Number(0.01, kMaxGold);
 
@@ -646,27 +674,8 @@ void GameDataLoader::ReadLevel(const nlohmann::json& j, const std::string& file,
             out.flaps.push_back(flap);
         }
     }
-    const DataNode turns = root["turns"];
-    if (turns.exists() && turns.RequireArray(0, kMaxPieces)) {
-        for (std::size_t i = 0; i < turns.size(); ++i) {
-            const DataNode t = turns[i];
-            TurnData turn;
-            if (t.RequireObject()) {
-                t.CheckKeys({"at", "size", "level", "value", "ballDirection", "direction", "directionRot",
-                             "reverseDirection", "reverseDirectionRot"});
-                turn.at = WorldPoint(t["at"]);
-                if (t["size"].exists()) turn.size = Size2(t["size"]);
-                turn.level = t["level"].Int(1, kMaxShapeLevels);
-                turn.value = t["value"].Number(0, kMaxPayout);
-                turn.ballDirection = t["ballDirection"].AxisDirection();
-                turn.direction = t["direction"].AxisDirection();
-                turn.directionRot = t["directionRot"].AxisDirection();
-                turn.reverseDirection = t["reverseDirection"].AxisDirection();
-                turn.reverseDirectionRot = t["reverseDirectionRot"].AxisDirection();
-            }
-            out.turns.push_back(turn);
-        }
-    }
+    ReadTurns(root["turns"], out.turns);
+    ReadTurns(root["lanes"], out.lanes);
 
     const DataNode prices = root["prices"];
     if (prices.RequireObject()) {

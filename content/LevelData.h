@@ -111,6 +111,9 @@ struct LevelData {
     Vector2 spawnPoint;
     std::vector<FlapData> flaps;
     std::vector<TurnData> turns;
+    // Roads off the track, in the gaps between the rows: a ball a shape turns down out of its
+    // row meets one and is taken along the gap, clear of the balls in the rows.
+    std::vector<TurnData> lanes;
     PriceTables prices;
     EffectTables effects;
     TimerData timers;

@@ -277,11 +277,10 @@ void LevelScene::Build(const GameData& data, int levelNumber, ContentTemplates& 
     for (const CellData& c : board.socketOrder)
         order.push_back(generator->tiles.at(static_cast<std::size_t>(c.column * board.rows + c.row)).get());
 
-    // Fixed turns between the rows: a road in a piece of its own, lined up on its anchor (the
-    // board's dressing draws a bumper round each).
-    for (std::size_t i = 0; i < level.turns.size(); ++i) {
-        const TurnData& t = level.turns[i];
-        GameObject* anchor = At("Turn " + std::to_string(i + 1), On(t.at));
+    // Fixed turns between the rows and the lanes in the gaps between them: a road in a piece
+    // of its own, lined up on its anchor (the board's dressing draws a bumper round each turn).
+    const auto roadPiece = [&](const std::string& name, const TurnData& t) {
+        GameObject* anchor = At(name, On(t.at));
         GameObject* piece = At("Turn piece", On(t.at), anchor);
         auto* record = piece->AddComponent<ObjectManager>();
         record->level = t.level;
@@ -294,7 +293,9 @@ void LevelScene::Build(const GameData& data, int levelNumber, ContentTemplates& 
         tr->_DirectionRot = t.directionRot;
         tr->_reverseDirection = t.reverseDirection;
         tr->_reverseDirectionRot = t.reverseDirectionRot;
-    }
+    };
+    for (std::size_t i = 0; i < level.turns.size(); ++i) roadPiece("Turn " + std::to_string(i + 1), level.turns[i]);
+    for (std::size_t i = 0; i < level.lanes.size(); ++i) roadPiece("Lane " + std::to_string(i + 1), level.lanes[i]);
 
     // Board flaps.
     for (std::size_t i = 0; i < level.flaps.size(); ++i) {

@@ -82,8 +82,8 @@ TEST(BoardDressing, TheTrackRunsThroughEverySocketAndTheTrayLeavesPipeAndDrainsC
 TEST(BoardDressing, ItsPiecesCarryNoCollider) {
     ContentGame game({}, [] { PlayerPrefs::SetInt("_tutorial", 1); });
     ASSERT_TRUE(game.WaitForLevel(1));
-    const std::set<std::string> names = {"Board plate", "Rail",       "Rail bend",  "Turn bumper",
-                                         "Pipe run",    "Pipe elbow", "Pipe collar"};
+    const std::set<std::string> names = {"Board plate", "Rail",      "Rail bend",  "Lane rail",
+                                         "Turn bumper", "Pipe run",  "Pipe elbow", "Pipe collar"};
     std::set<std::string> seen;
     for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
         const std::string& name = r->gameObject()->name;

@@ -57,11 +57,62 @@ struct Board {
     bool ready = false;
 };
 
-// A ball turned back by a corner or a bounce that meets the ball behind it while it is still
-// inside the reversing trigger is turned back by that meeting once more; it must still not
-// get through the shape. Two balls roll left into the shape, a fast one catching up a slow
-// one from a few steps before the shape to a few steps after.
-TEST(ReversingShapesTest, ABallTurnedBackAgainByTheBallBehindItDoesNotGetThrough) {
+// Where a ball turned by a reversing shape goes: it leaves its row downwards, rolls along the
+// gap below and drops onto the row below at that row's start, as every ball from the row
+// above does. Level 1 runs row 4 right and row 3 left.
+struct Turned {
+    bool throughTheShape = false;  // got past the shape's middle in its row
+    bool backInItsRow = false;     // came back up into its row once it had left it
+    bool onTheRowBelow = false;    // rolls along the row below, the way that row runs
+};
+
+Turned Follow(Board& board, BallMovement* ball, Vector3 centre, float seconds) {
+    Turned t;
+    const Vector3 below = Vector3::right() * ((static_cast<int>(centre.y) % 2 == 0) ? -1.0f : 1.0f);
+    bool left = false;
+    for (int frame = 0; frame < static_cast<int>(seconds * 60) && !t.onTheRowBelow; ++frame) {
+        board.game.Frames(1);
+        const Vector3 p = ball->transform()->position();
+        if (!ball->isOutPipe) break;
+        if (std::fabs(p.y - centre.y) < 0.3f && p.x < centre.x - 0.2f) t.throughTheShape = true;
+        if (p.y < centre.y - 0.45f) left = true;
+        if (left && p.y > centre.y - 0.3f) t.backInItsRow = true;
+        t.onTheRowBelow = std::fabs(p.y - (centre.y - 1)) < 0.01f && ball->direction == below;
+    }
+    return t;
+}
+
+// A ball rolling left into a corner or a bounce, in a row that runs left (its way) or right (a
+// ball sent back), is turned down out of the row and runs on from the start of the row below;
+// a ball rolling right passes it in its row.
+TEST(ReversingShapesTest, ABallRollingLeftIsTakenOutOfItsRowOntoTheRowBelow) {
+    for (const int shapeLevel : {9, 12}) {
+        for (const char* row : {"3", "4"}) {
+            for (const float speed : {1.3f, 2.2f}) {
+                SCOPED_TRACE("level " + std::to_string(shapeLevel) + ", row " + row + ", " + std::to_string(speed) +
+                             " units/s");
+                Board board(2);
+                ASSERT_TRUE(board.ready);
+                const Vector3 centre = board.Place(shapeLevel, std::string("X:2 Y:") + row);
+                const Turned t = Follow(board, board.Roll(0, centre.x + 0.75f, centre, speed), centre, 12);
+                EXPECT_FALSE(t.throughTheShape);
+                EXPECT_FALSE(t.backInItsRow);
+                EXPECT_TRUE(t.onTheRowBelow);
+
+                BallMovement* right = board.Roll(1, centre.x - 0.75f, centre, speed, Vector3::right());
+                for (int frame = 0; frame < static_cast<int>(1.5f / speed * 60); ++frame) board.game.Frames(1);
+                EXPECT_GT(right->transform()->position().x, centre.x + 0.6f);
+                EXPECT_NEAR(right->transform()->position().y, centre.y, 0.01f);
+            }
+        }
+    }
+}
+
+// A ball turned down that meets the ball behind it as it leaves its row, and so is turned once
+// more with the shape's roads still round it, does not get through the shape: both balls leave
+// the row within seconds (down or up into a lane, or back the way they came to the row's
+// start). A fast ball catches up a slow one from a few steps before the shape to a few after.
+TEST(ReversingShapesTest, ABallMetByTheBallBehindItAsItIsTurnedDoesNotGetThrough) {
     for (const int shapeLevel : {9, 12}) {
         for (int step = 0; step < 40; ++step) {
             const float behind = 0.64f + 0.002f * step;
@@ -71,47 +122,28 @@ TEST(ReversingShapesTest, ABallTurnedBackAgainByTheBallBehindItDoesNotGetThrough
             const Vector3 centre = board.Place(shapeLevel, "X:2 Y:3");
             BallMovement* slow = board.Roll(0, centre.x + 0.75f, centre, 1.3f);
             BallMovement* fast = board.Roll(1, centre.x + 0.75f + behind, centre, 2.2f);
+            const auto inTheRow = [&](const BallMovement* b) {
+                return b->isOutPipe && std::fabs(b->transform()->position().y - centre.y) < 0.3f;
+            };
             float furthest = 1e9f;
-            for (int frame = 0; frame < 60; ++frame) {
+            bool slowLeft = false, fastLeft = false;
+            for (int frame = 0; frame < 6 * 60; ++frame) {
                 board.game.Frames(1);
-                for (BallMovement* b : {slow, fast}) furthest = std::min(furthest, b->transform()->position().x);
+                for (BallMovement* b : {slow, fast})
+                    if (inTheRow(b)) furthest = std::min(furthest, b->transform()->position().x);
+                slowLeft = slowLeft || !inTheRow(slow);
+                fastLeft = fastLeft || !inTheRow(fast);
             }
             EXPECT_GT(furthest, centre.x);
-            EXPECT_EQ(slow->direction, Vector3::right());
+            EXPECT_TRUE(slowLeft);
+            EXPECT_TRUE(fastLeft);
         }
     }
 }
 
-// A ball between two reversing shapes, with a shape and an empty socket between them, is not
-// shut in, whichever way it rolls and whichever way its row runs: the shapes turn back only
-// balls rolling left, so it leaves its row within a few seconds.
-TEST(ReversingShapesTest, ABallBetweenTwoReversingShapesLeavesTheRow) {
-    for (const int shapeLevel : {9, 12}) {
-        for (const char* row : {"3", "4"}) {
-            for (const Vector3 direction : {Vector3::right(), Vector3::left()}) {
-                SCOPED_TRACE("level " + std::to_string(shapeLevel) + ", row " + row + ", rolling " +
-                             (direction.x > 0 ? "right" : "left"));
-                Board board(1);
-                ASSERT_TRUE(board.ready);
-                const Vector3 left = board.Place(shapeLevel, std::string("X:1 Y:") + row);
-                board.Place(1, std::string("X:2 Y:") + row);
-                board.Place(shapeLevel, std::string("X:4 Y:") + row);
-                BallMovement* ball = board.Roll(0, left.x + 1.5f, left, 1.3f, direction);
-                bool gone = false;
-                for (int frame = 0; frame < 10 * 60 && !gone; ++frame) {
-                    board.game.Frames(1);
-                    gone = !ball->isOutPipe || std::fabs(ball->transform()->position().y - left.y) > 0.5f;
-                }
-                EXPECT_TRUE(gone) << "still in its row after 10 s";
-            }
-        }
-    }
-}
-
-// A ball rolling left into a reversing shape is paid by the first pin, by the turning road
-// and by the first pin again on its way back (it leaves the pin before the road turns it),
-// whatever its speed; the bounce's exit flap pays once.
-TEST(ReversingShapesTest, ATurnedBallIsPaidByTheFirstPinTwice) {
+// A ball rolling left into a reversing shape is paid by its first pin and its turning road
+// once each (and the bounce's exit flap once), whatever its speed.
+TEST(ReversingShapesTest, ATurnedBallIsPaidByThePinAndTheRoadItMeets) {
     for (const int shapeLevel : {9, 12}) {
         for (const float speed : {1.3f, 1.75f, 2.2f}) {
             SCOPED_TRACE("level " + std::to_string(shapeLevel) + ", " + std::to_string(speed) + " units/s");
@@ -123,10 +155,12 @@ TEST(ReversingShapesTest, ATurnedBallIsPaidByTheFirstPinTwice) {
             for (const FinishPin* f : shape->GetComponentsInChildren<FinishPin>()) flap = f->pinVal;
             BallMovement* ball = board.Roll(0, centre.x + 0.7f, centre, speed);
             const double before = board.game.gm()->baseCash;
-            for (int frame = 0; frame < 60 && ball->transform()->position().x < centre.x + 0.8f; ++frame)
+            for (int frame = 0; frame < 60; ++frame) {
                 board.game.Frames(1);
-            ASSERT_EQ(ball->direction, Vector3::right());
-            EXPECT_DOUBLE_EQ(board.game.gm()->baseCash - before, 3 * (3 * shape->value + flap));
+                if (ball->direction == Vector3::down() && ball->transform()->position().y < centre.y - 0.3f) break;
+            }
+            ASSERT_EQ(ball->direction, Vector3::down());
+            EXPECT_DOUBLE_EQ(board.game.gm()->baseCash - before, 3 * (2 * shape->value + flap));
         }
     }
 }
