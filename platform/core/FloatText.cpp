@@ -1,5 +1,6 @@
 #include "platform/core/FloatText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -20,6 +21,11 @@ std::string Printf(const char* format, int precision, double v) {
     std::string s(static_cast<std::size_t>(n), '\0');
     std::snprintf(s.data(), s.size() + 1, format, precision, v);
     return s;
+}
+
+char* WriteFixedByPrintf(double v, char* out) {
+    const std::string s = FloatText::FixedByPrintf(v);
+    return std::copy_n(s.data(), std::min(s.size(), FloatText::kFixedChars), out);
 }
 }  // namespace
 
@@ -48,6 +54,11 @@ std::string FloatText::FixedByPrintf(double v) {
     return Printf("%.*f", 400, v);
 }
 
+std::string FloatText::Fixed(double v) {
+    char buf[kFixedChars];
+    return std::string(buf, WriteFixed(v, buf));
+}
+
 std::optional<double> FloatText::ParseByStrtod(std::string_view text) {
     // strtod takes leading blanks, a "+" and hexadecimal forms that from_chars refuses.
     if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || text[0] == '+') return std::nullopt;
@@ -73,10 +84,9 @@ std::string FloatText::Shortest(float v) {
     return std::string(buf, res.ptr);
 }
 
-std::string FloatText::Fixed(double v) {
-    char buf[400];
-    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-    return res.ec == std::errc() ? std::string(buf, res.ptr) : FixedByPrintf(v);
+char* FloatText::WriteFixed(double v, char* out) {
+    auto res = std::to_chars(out, out + kFixedChars, v, std::chars_format::fixed);
+    return res.ec == std::errc() ? res.ptr : WriteFixedByPrintf(v, out);
 }
 
 std::optional<double> FloatText::Parse(std::string_view text) {
@@ -92,8 +102,8 @@ std::string FloatText::Shortest(double v) {
 std::string FloatText::Shortest(float v) {
     return ShortestByPrintf(v, 9);
 }
-std::string FloatText::Fixed(double v) {
-    return FixedByPrintf(v);
+char* FloatText::WriteFixed(double v, char* out) {
+    return WriteFixedByPrintf(v, out);
 }
 std::optional<double> FloatText::Parse(std::string_view text) {
     return ParseByStrtod(text);

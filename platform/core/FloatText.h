@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,10 @@ struct FloatText {
     static std::string Shortest(float v);
     // Fixed notation (no exponent) with the fewest digits that read back as `v`.
     static std::string Fixed(double v);
+    // Fixed(v) written into `out`, which holds kFixedChars (the longest such text of a
+    // double has 327 characters): the end of the text. No heap in the standard form.
+    static constexpr std::size_t kFixedChars = 400;
+    static char* WriteFixed(double v, char* out);
     // The whole of `text` as a number; nothing when any of it is not part of one.
     static std::optional<double> Parse(std::string_view text);
 
