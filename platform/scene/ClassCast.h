@@ -2,10 +2,25 @@
 
 #include <type_traits>
 #include <typeinfo>
-#include <utility>
 #include <vector>
 
 namespace rg {
+
+namespace class_cast {
+// Whether objects of one run-time class are of the asked type.
+struct Answer {
+    const std::type_info* type;
+    bool is;
+};
+
+// Asks dynamic_cast and keeps its answer for the class of *p.
+template <class T, class P>
+[[gnu::noinline]] T* Learn(P* p, std::vector<Answer>& known) {
+    T* t = dynamic_cast<T*>(p);
+    known.push_back({&typeid(*p), t != nullptr});
+    return t;
+}
+}  // namespace class_cast
 
 // dynamic_cast<T*>(p) with the answer kept for each run-time class of *p: whether a class is
 // a T never changes, and a dynamic_cast that misses walks the class tree comparing type
@@ -18,14 +33,11 @@ T* ClassCast(P* p) {
         return dynamic_cast<T*>(p);  // a cross cast moves by an offset of the object's class
     } else {
         if (!p) return nullptr;
+        thread_local std::vector<class_cast::Answer> known;  // a handful of classes per T
         const std::type_info* type = &typeid(*p);
-        // (run-time class, is a T); a handful of classes per T
-        thread_local std::vector<std::pair<const std::type_info*, bool>> known;
-        for (const auto& [k, isT] : known)
-            if (k == type) return isT ? static_cast<T*>(p) : nullptr;
-        T* t = dynamic_cast<T*>(p);
-        known.emplace_back(type, t != nullptr);
-        return t;
+        for (const class_cast::Answer& a : known)
+            if (a.type == type) return a.is ? static_cast<T*>(p) : nullptr;
+        return class_cast::Learn<T>(p, known);
     }
 }
 
