@@ -651,9 +651,9 @@ TweenSystem::Step TweenSystem::GoTo(std::uint32_t i, double pos, bool fire) {
 // False when a callback killed the sequence.
 bool TweenSystem::PlayPass(std::uint32_t i, double from, double to, bool includeFrom, bool fire) {
     // The items never change once the sequence runs, and slots never move.
-    const std::vector<Item>& items = At(i).extra->items;
-    auto advanceChild = [&](const Item& it, double local) {
-        Slot& c = At(it.child);
+    const Slot& self = At(i);
+    const std::vector<Item>& items = self.extra->items;
+    auto advanceChild = [&](const Item& it, Slot& c, double local) {
         Step r = GoTo(it.child, local, fire);
         if (c.killed) return;
         if (r == Step::Gone) {
@@ -668,9 +668,8 @@ bool TweenSystem::PlayPass(std::uint32_t i, double from, double to, bool include
         }
     };
     if (to >= from) {
-        for (std::size_t k = 0; k < items.size(); ++k) {
-            if (At(i).killed) return false;
-            const Item& it = items[k];
+        for (const Item& it : items) {
+            if (self.killed) return false;
             if (it.start > to) break;
             if (!it.child) {
                 bool due = it.start > from || (includeFrom && it.start >= from);
@@ -684,11 +683,11 @@ bool TweenSystem::PlayPass(std::uint32_t i, double from, double to, bool include
             double full = FullDuration(c);
             local = std::min(local, full);
             if (c.captured && c.position == local && (c.passDone || local < full)) continue;
-            advanceChild(it, local);
+            advanceChild(it, c, local);
         }
     } else {
         for (std::size_t k = items.size(); k-- > 0;) {
-            if (At(i).killed) return false;
+            if (self.killed) return false;
             const Item& it = items[k];
             if (it.start > from) continue;
             if (!it.child) {
@@ -700,10 +699,10 @@ bool TweenSystem::PlayPass(std::uint32_t i, double from, double to, bool include
             if (c.killed || !c.captured) continue;
             double local = std::clamp(to - it.start - c.delay, 0.0, FullDuration(c));
             if (c.position == local) continue;
-            advanceChild(it, local);
+            advanceChild(it, c, local);
         }
     }
-    return !At(i).killed;
+    return !self.killed;
 }
 
 // Puts every started item of a sequence back to its start, last item first, without callbacks.
@@ -739,6 +738,12 @@ TweenSystem::Step TweenSystem::GoToSequence(std::uint32_t i, double pos, bool fi
         }
         s.position = pos;
         return s.loops < 0 ? Step::Running : Step::Ended;
+    }
+    if (s.captured && pos > s.position && pos < d && s.loops != 0) {
+        // On through the first round, the frame step of most sequences: the general path
+        // below comes to the same pass.
+        if (PlayPass(i, s.position, pos, false, fire)) s.position = pos;
+        return Step::Running;
     }
     const double full = FullDuration(s);
     pos = std::clamp(pos, 0.0, full);
