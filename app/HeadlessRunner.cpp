@@ -7,6 +7,8 @@
 #include "app/SavePath.h"
 #include "app/ScriptExecutor.h"
 #include "app/ScriptParser.h"
+#include "platform/ads/Ads.h"
+#include "platform/camera/Screen.h"
 #include "platform/core/Application.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Log.h"
@@ -23,12 +25,28 @@ SimulatedAds::Policy HeadlessRunner::AdsPolicy(const std::string& name) {
     return policy;
 }
 
+void HeadlessRunner::SetAdsPolicy(const std::string& name) {
+    auto* ads = dynamic_cast<SimulatedAds*>(&Ads::Get());
+    if (!ads) return;
+    SimulatedAds::Policy policy = AdsPolicy(name);
+    policy.instant = ads->policy().instant;
+    ads->SetPolicy(policy);
+}
+
 namespace {
 // The script executor as a driver of the runner.
 class ScriptDriver final : public HeadlessRunner::Driver {
 public:
-    ScriptDriver(Script script, std::ostream& out, std::ostream& err) : _executor(std::move(script), out, err) {}
+    ScriptDriver(Script script, std::ostream& out, std::ostream& err) : _executor(std::move(script), out, err) {
+        _executor.SetRestartable(true);
+        // No window: the screen itself takes the size, in pixels.
+        _executor.SetWindowSizeHook([](int width, int height, std::string&) {
+            Screen::SetSize(width, height);
+            return true;
+        });
+    }
     bool BeforeFrame() override { return _executor.BeforeFrame(); }
+    bool TakeRestart() override { return _executor.TakeRestart(); }
     int exitCode() const override { return _executor.exitCode(); }
 
 private:
@@ -67,32 +85,40 @@ int HeadlessRunner::Run(const CommandLine& options, Driver& driver, std::ostream
         }
         savePath = *path;
     }
-    std::unique_ptr<SqliteStore> store = SqliteStore::Open(savePath);
-    if (!store) {
-        err << "rollgold: cannot open the save file '" << savePath << "'\n";
-        return 2;
-    }
-
-    // Templates made before the run stay.
+    // One game a pass; a restart quits it and opens the same save again for the next.
     SimulatedAds ads(AdsPolicy(options.ads));
-    GameSession session(
-        {.store = store.get(), .ads = &ads, .gameVersion = options.gameVersion, .seed = options.seed.value_or(0)});
-    Log::SetQuiet(true);
+    for (bool first = true;; first = false) {
+        std::unique_ptr<SqliteStore> store = SqliteStore::Open(savePath);
+        if (!store) {
+            err << "rollgold: cannot open the save file '" << savePath << "'" << (first ? "" : " again to restart")
+                << '\n';
+            return first ? 2 : 1;
+        }
+        // Templates made before the run stay.
+        GameSession session(
+            {.store = store.get(), .ads = &ads, .gameVersion = options.gameVersion, .seed = options.seed.value_or(0)});
+        Log::SetQuiet(true);
 
-    // The loading frame, also without scenes so that frame numbers do not depend on them.
-    SceneManager::SetBuildList(_buildList);
-    if (!_buildList.empty()) SceneManager::LoadScene(0);
-    Engine::Get().Step(0);
+        // The loading frame, also without scenes so that frame numbers do not depend on them.
+        SceneManager::SetBuildList(_buildList);
+        if (!_buildList.empty()) SceneManager::LoadScene(0);
+        Engine::Get().Step(0);
 
-    while (!Application::quitRequested() && driver.BeforeFrame()) Engine::Get().Step(kFrameSeconds);
-    driver.OnStop();
+        bool restart = false;
+        while (!Application::quitRequested() && driver.BeforeFrame()) {
+            if ((restart = driver.TakeRestart())) break;
+            Engine::Get().Step(kFrameSeconds);
+        }
+        if (!restart) driver.OnStop();
 
-    int status = driver.exitCode();
-    if (!session.Quit()) {
-        err << "rollgold: the save file '" << savePath << "' could not be written\n";
-        if (status == 0) status = 1;
+        int status = driver.exitCode();
+        if (!session.Quit()) {
+            err << "rollgold: the save file '" << savePath << "' could not be written\n";
+            if (status == 0) status = 1;
+            return status;
+        }
+        if (!restart) return status;
     }
-    return status;
 }
 
 }  // namespace rg

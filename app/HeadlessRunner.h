@@ -33,6 +33,10 @@ public:
         virtual bool BeforeFrame() = 0;
         // After the last frame, with the scene still alive (before the quit hooks).
         virtual void OnStop() {}
+        // Asked after every BeforeFrame that goes on: true quits the game as a quit does and
+        // starts it again on the same save (a new process: fresh engine, clock and input, the
+        // store opened again, the loading frame) before the coming frame.
+        virtual bool TakeRestart() { return false; }
         // 0 the run went as planned, 1 it failed.
         virtual int exitCode() const = 0;
     };
@@ -49,6 +53,9 @@ public:
 
     // The advertising policy of an --ads value ("" is shown).
     static SimulatedAds::Policy AdsPolicy(const std::string& name);
+    // From now on the simulated advertisements do what that --ads value says, as fast as
+    // they did (the `ads` line of a script, the chaos player).
+    static void SetAdsPolicy(const std::string& name);
 
 private:
     std::vector<SceneManager::Entry> _buildList;

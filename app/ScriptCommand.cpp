@@ -33,6 +33,10 @@ const char* ScriptCommand::KindName(Kind kind) {
             return "screenshot";
         case Kind::WindowSize:
             return "window-size";
+        case Kind::Restart:
+            return "restart";
+        case Kind::Ads:
+            return "ads";
         case Kind::Quit:
             return "quit";
     }

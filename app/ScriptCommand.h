@@ -25,6 +25,8 @@ struct ScriptCommand {
         ExpectInvariants,  // expect invariants
         Screenshot,        // screenshot PATH
         WindowSize,        // window-size WIDTH HEIGHT
+        Restart,           // restart
+        Ads,               // ads shown|skipped|declined
         Quit               // quit
     };
     enum class ValueType { Int, Float, String };

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/Expectation.h"
+#include "app/HeadlessRunner.h"
 #include "app/Invariants.h"
 #include "app/StateDump.h"
 #include "app/WidgetPath.h"
@@ -57,6 +58,7 @@ bool ScriptExecutor::BeforeFrame() {
             }
             if (s == Started::Immediate) {
                 ++_next;
+                if (_restart) return true;  // the runner restarts the game before the next command
                 continue;
             }
             _inProgress = true;
@@ -128,6 +130,15 @@ ScriptExecutor::Started ScriptExecutor::Begin(const ScriptCommand& c) {
         case Kind::WindowSize:
             RunWindowSize(c);
             return _finished ? Started::Stop : Started::Immediate;
+        case Kind::Ads:
+            HeadlessRunner::SetAdsPolicy(c.name);
+            return Started::Immediate;
+        case Kind::Restart:
+            if (_restartable)
+                _restart = true;
+            else
+                Warn(c, "skipped: this runner cannot restart the game");
+            return Started::Immediate;
         case Kind::Quit:
             return Started::Stop;
     }
@@ -268,7 +279,7 @@ void ScriptExecutor::RunExpectInvariants(const ScriptCommand& c) {
 
 void ScriptExecutor::RunWindowSize(const ScriptCommand& c) {
     if (!_windowSize) {
-        Warn(c, "skipped: a headless run has no window to resize");
+        Warn(c, "skipped: this runner has no window to resize");
         return;
     }
     std::string error;

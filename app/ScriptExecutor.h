@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/Script.h"
 #include "platform/math/Vector2.h"
@@ -34,6 +35,12 @@ public:
     // warning.
     void SetScreenshotHook(ScreenshotHook hook) { _screenshot = std::move(hook); }
     void SetWindowSizeHook(WindowSizeHook hook) { _windowSize = std::move(hook); }
+    // The headless runner can quit the game and start it again on the same save: a restart
+    // line then ends BeforeFrame with TakeRestart true. Without it the line is skipped with a
+    // warning.
+    void SetRestartable(bool restartable) { _restartable = restartable; }
+    // Whether the game is to restart before the coming frame (asked after BeforeFrame; once).
+    bool TakeRestart() { return std::exchange(_restart, false); }
 
     // Runs the due commands. True: step one frame, then call again. False: the script is
     // over (finished, quit or failed); see exitCode.
@@ -77,6 +84,8 @@ private:
     std::ostream& _err;
     ScreenshotHook _screenshot;
     WindowSizeHook _windowSize;
+    bool _restartable = false;
+    bool _restart = false;
     std::size_t _next = 0;
     bool _inProgress = false;
     bool _finished = false;

@@ -36,6 +36,8 @@ constexpr Usage kUsages[] = {
     {"expect", Kind::Expect, "PATH OP VALUE or invariants", 1, 3},
     {"screenshot", Kind::Screenshot, "PATH", 1, 1},
     {"window-size", Kind::WindowSize, "WIDTH HEIGHT", 2, 2},
+    {"restart", Kind::Restart, "", 0, 0},
+    {"ads", Kind::Ads, "shown|skipped|declined", 1, 1},
     {"quit", Kind::Quit, "", 0, 0},
 };
 
@@ -148,7 +150,7 @@ std::optional<ScriptCommand> ScriptParser::ParseCommand(const std::vector<std::s
         if (words[0] == u.word) usage = &u;
     if (!usage) {
         error = "unknown command '" + words[0] + "' (commands: wait, frames, tap, drag, drag-socket, press, key, " +
-                "set, now, dump, expect, screenshot, window-size, quit)";
+                "set, now, dump, expect, screenshot, window-size, restart, ads, quit)";
         return std::nullopt;
     }
     const std::size_t args = words.size() - 1;
@@ -288,8 +290,16 @@ std::optional<ScriptCommand> ScriptParser::ParseCommand(const std::vector<std::s
             c.height = static_cast<int>(*h);
             break;
         }
+        case Kind::Ads:
+            c.name = words[1];
+            if (c.name != "shown" && c.name != "skipped" && c.name != "declined") {
+                error = "ads expects shown, skipped or declined, not '" + c.name + "'";
+                return std::nullopt;
+            }
+            break;
         case Kind::Dump:
         case Kind::ExpectInvariants:
+        case Kind::Restart:
         case Kind::Quit:
             break;
     }

@@ -172,7 +172,7 @@ TEST_F(HeadlessRunnerTest, ExitStatusesSayWhatWentWrong) {
         EXPECT_EQ(Run(cl, Game()), 2);
         EXPECT_EQ(err.str(), cl.script +
                                  ":2: unknown command 'fly' (commands: wait, frames, tap, drag, drag-socket, "
-                                 "press, key, set, now, dump, expect, screenshot, window-size, quit)\n");
+                                 "press, key, set, now, dump, expect, screenshot, window-size, restart, ads, quit)\n");
         EXPECT_FALSE(fs::exists(cl.save)) << "nothing runs on a bad script";
     }
     {

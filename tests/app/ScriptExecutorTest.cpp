@@ -343,9 +343,33 @@ TEST_F(ScriptExecutorTest, ScreenshotGoesToTheWindowOrIsSkippedWithAWarning) {
               std::string::npos);
 }
 
+// A restart ends the runner's BeforeFrame at once, for the runner to restart the game before
+// the next command; a runner that cannot restart skips it with a warning.
+TEST_F(ScriptExecutorTest, RestartHandsOverToTheRunnerOrIsSkippedWithAWarning) {
+    EXPECT_EQ(Run("restart\nset after int 1\n"), 0);
+    EXPECT_EQ(err.str(), "t.rgs:1: warning: restart skipped: this runner cannot restart the game\n");
+    EXPECT_TRUE(PlayerPrefs::HasKey("after"));
+
+    std::string error;
+    auto script = ScriptParser::Parse("set before int 1\nrestart\nset after2 int 1\nrestart\n", "t.rgs", error);
+    ASSERT_TRUE(script) << error;
+    ScriptExecutor executor(std::move(*script), out, err);
+    executor.SetRestartable(true);
+    EXPECT_TRUE(executor.BeforeFrame());
+    EXPECT_TRUE(PlayerPrefs::HasKey("before"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("after2")) << "the commands after a restart wait for the new game";
+    EXPECT_TRUE(executor.TakeRestart());
+    EXPECT_FALSE(executor.TakeRestart()) << "once";
+    EXPECT_TRUE(executor.BeforeFrame());
+    EXPECT_TRUE(PlayerPrefs::HasKey("after2"));
+    EXPECT_TRUE(executor.TakeRestart());
+    EXPECT_FALSE(executor.BeforeFrame());
+    EXPECT_EQ(executor.exitCode(), 0);
+}
+
 TEST_F(ScriptExecutorTest, WindowSizeGoesToTheWindowOrIsSkippedWithAWarning) {
     EXPECT_EQ(Run("window-size 900 700\nset after int 1\n"), 0);
-    EXPECT_EQ(err.str(), "t.rgs:1: warning: window-size skipped: a headless run has no window to resize\n");
+    EXPECT_EQ(err.str(), "t.rgs:1: warning: window-size skipped: this runner has no window to resize\n");
     EXPECT_TRUE(PlayerPrefs::HasKey("after"));
 
     std::vector<std::pair<int, int>> sizes;

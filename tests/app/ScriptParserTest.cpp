@@ -44,8 +44,10 @@ TEST(ScriptParser, ReadsEveryCommandWithItsArguments) {
         "expect panels !contains upgradePanel\n"
         "screenshot out/a.png\n"
         "window-size 1920 1080\n"
+        "restart\n"
+        "ads declined\n"
         "\t quit \r\n");
-    ASSERT_EQ(s.commands.size(), 20u);
+    ASSERT_EQ(s.commands.size(), 22u);
     const auto& c = s.commands;
     EXPECT_EQ(s.file, "t.rgs");
 
@@ -94,8 +96,11 @@ TEST(ScriptParser, ReadsEveryCommandWithItsArguments) {
     EXPECT_EQ(c[18].kind, Kind::WindowSize);
     EXPECT_EQ(c[18].width, 1920);
     EXPECT_EQ(c[18].height, 1080);
-    EXPECT_EQ(c[19].kind, Kind::Quit);
-    EXPECT_EQ(c[19].line, 22);
+    EXPECT_EQ(c[19].kind, Kind::Restart);
+    EXPECT_EQ(c[20].kind, Kind::Ads);
+    EXPECT_EQ(c[20].name, "declined");
+    EXPECT_EQ(c[21].kind, Kind::Quit);
+    EXPECT_EQ(c[21].line, 24);
 }
 
 TEST(ScriptParser, EmptyAndCommentOnlyScriptsHaveNoCommands) {
@@ -161,6 +166,8 @@ const BadLine kBadLines[] = {
     {"press\n", 1, "press expects BUTTON"},
     {"window-size 1920\n", 1, "window-size expects WIDTH HEIGHT"},
     {"window-size 20 1080\n", 1, "from 64 to 8192, not '20 1080'"},
+    {"restart now\n", 1, "restart expects no argument"},
+    {"ads sometimes\n", 1, "ads expects shown, skipped or declined, not 'sometimes'"},
     {"window-size 1920.5 1080\n", 1, "whole numbers of window points"},
     {"press Buy Ball\n", 1, "put quotes around a value with spaces"},
     {"key Hyper\n", 1, "unknown key 'Hyper'"},
