@@ -51,6 +51,8 @@ const char* Bot::MoveName(BotMove move) {
             return "claim";
         case BotMove::OpenPanel:
             return "open panel";
+        case BotMove::Restart:
+            return "restart";
         case BotMove::Save:
             return "save";
         case BotMove::Random:

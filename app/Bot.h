@@ -27,6 +27,7 @@ enum class BotMove {
     OpenPanel,   // opened a panel to act in it
     Save,        // the purchase worth making is not affordable yet
     Random,      // an input of the chaos player
+    Restart,     // the chaos player quits the game and starts it again on the same save
     Blocked,     // the wanted button was covered and nothing closes the cover
 };
 

@@ -3,10 +3,9 @@
 #include <cstdio>
 
 #include "app/BotHand.h"
+#include "app/HeadlessRunner.h"
 #include "app/WidgetPath.h"
 #include "core/StoredKeys.h"
-#include "platform/ads/Ads.h"
-#include "platform/ads/SimulatedAds.h"
 #include "platform/camera/Screen.h"
 #include "platform/core/DateTime.h"
 #include "platform/scene/SceneQuery.h"
@@ -45,6 +44,9 @@ void BotChaos::Record(const std::string& line, int frames) {
 std::string BotChaos::ReplayScript() const {
     std::string script;
     for (const std::string& line : _lines) script += line + "\n";
+    // Up to the frame that ran last.
+    const long long after = Time::frameCount() + 1;
+    if (after > _freeFrom) script += "frames " + std::to_string(after - _freeFrom) + "\n";
     return script;
 }
 
@@ -53,20 +55,27 @@ BotMove BotChaos::Decide(BotHand& hand) {
     auto anywhere = [&] { return Vector2{static_cast<float>(Uniform(0, w)), static_cast<float>(Uniform(0, h))}; };
     const int roll = Below(100);
     if (!PlayerPrefs::HasKey(StoredKeys::tutorial) && Below(10) < 7) {
-        // The guide's gestures are the tutorial's; a replay records them as the hand makes them.
+        // The guide's gestures are the tutorial's; the replay has them as the hand makes them.
         const BotMove move = _guide.Decide(hand);
-        if (hand.busy()) Record("# the tutorial's step (" + std::string(Bot::MoveName(move)) + ")", 0);
+        const std::string step = "  # the tutorial's step (" + std::string(Bot::MoveName(move)) + ")";
+        if (hand.dragging())
+            Record("drag " + Point(hand.from()) + " " + Point(hand.to()) + " " + Fraction(BotHand::kDragSeconds) + step,
+                   kDragFrames);
+        else if (hand.pointing())
+            Record("tap " + Point(hand.from()) + step, kTapFrames);
         return move;
     }
     if (roll < 35) {
-        // Any shown button, whatever covers it: the press lands where the button is.
-        std::vector<Button*> shown;
+        // Any shown button on the screen, whatever covers it: the press lands where the button is.
+        std::vector<std::pair<Button*, Vector2>> shown;
         for (Button* b : FindObjectsOfType<Button>())
-            if (b->isActiveAndEnabled() && !b->destroyPending() && b->gameObject()->GetComponent<RectTransform>())
-                shown.push_back(b);
+            if (const auto* rect = b->gameObject()->GetComponent<RectTransform>();
+                rect && b->isActiveAndEnabled() && !b->destroyPending()) {
+                const Vector2 at = rect->GetScreenRect().center();
+                if (at.x >= 0 && at.x <= w && at.y >= 0 && at.y <= h) shown.emplace_back(b, at);
+            }
         if (!shown.empty()) {
-            Button* b = shown[static_cast<std::size_t>(Below(static_cast<int>(shown.size())))];
-            const Vector2 at = b->gameObject()->GetComponent<RectTransform>()->GetScreenRect().center();
+            const auto& [b, at] = shown[static_cast<std::size_t>(Below(static_cast<int>(shown.size())))];
             if (hand.Tap(at)) Record("tap " + Point(at) + "  # " + WidgetPath::Of(b->gameObject()), kTapFrames);
             return BotMove::Random;
         }
@@ -74,33 +83,36 @@ BotMove BotChaos::Decide(BotHand& hand) {
     if (roll < 55) {
         const Vector2 at = anywhere();
         if (hand.Tap(at)) Record("tap " + Point(at), kTapFrames);
-    } else if (roll < 80) {
+    } else if (roll < 78) {
         const Vector2 from = anywhere(), to = anywhere();
         if (hand.DragPixels(from, to))
             Record("drag " + Point(from) + " " + Point(to) + " " + Fraction(BotHand::kDragSeconds), kDragFrames);
-    } else if (roll < 90) {
+    } else if (roll < 87) {
         static const KeyCode keys[] = {KeyCode::Escape, KeyCode::Space,  KeyCode::Alpha1, KeyCode::Alpha2,
                                        KeyCode::Alpha3, KeyCode::Alpha5, KeyCode::Alpha9};
         const KeyCode key = keys[Below(static_cast<int>(std::size(keys)))];
         if (hand.Key(key)) Record("key " + KeyCodeName(key), kTapFrames);
+    } else if (roll < 91) {
+        static const char* const kPolicies[] = {"shown", "skipped", "declined"};
+        const char* policy = kPolicies[Below(3)];
+        HeadlessRunner::SetAdsPolicy(policy);
+        Record(std::string("ads ") + policy, 0);
     } else if (roll < 95) {
-        if (auto* ads = dynamic_cast<SimulatedAds*>(&Ads::Get())) {
-            SimulatedAds::Policy p = ads->policy();
-            const int kind = Below(3);
-            p.showInterstitials = kind != 1;
-            p.rewardsEarned = kind != 2;
-            ads->SetPolicy(p);
-            // Scripts choose the advertisements once, with --ads: a replay keeps its own.
-            Record(std::string("# advertisements now ") + (kind == 0   ? "shown"
-                                                           : kind == 1 ? "skipped"
-                                                                       : "declined"),
-                   0);
-        }
-    } else {
         // The calendar clock jumps from 3 hours back to 30 hours forward.
         const DateTime moment = DateTime::Now().AddSeconds(static_cast<std::int64_t>(Uniform(-3 * 3600, 30 * 3600)));
         DateTime::SetNowOverride(moment);
         Record("now " + moment.ToString(), 0);
+    } else if (roll < 98) {
+        // The screen takes another size, as a resized window or a turned phone gives it.
+        const int width = 320 + Below(2081), height = 320 + Below(2081);
+        Screen::SetSize(width, height);
+        Record("window-size " + std::to_string(width) + " " + std::to_string(height), 0);
+    } else {
+        // The player quits and opens the game again: the frames of the new process count
+        // from its loading frame.
+        Record("restart", 0);
+        _freeFrom = 1;
+        return BotMove::Restart;
     }
     return BotMove::Random;
 }

@@ -12,8 +12,8 @@ namespace rg {
 // The chaos player: seeded random input through every path a person has. Each tick it does
 // one of: a click on any shown button (free offers and advertisements included), a tap or a
 // drag anywhere on the screen (board, HUD, panels), a key (Esc, space, a digit), a change of
-// what the advertisements do (shown, skipped, declined) or a jump of the calendar clock
-// (forward or back). Before the tutorial is over it follows the tutorial's steps at most ticks,
+// what the advertisements do (shown, skipped, declined), a jump of the calendar clock
+// (forward or back), a new size of the screen, or a restart of the game on the same save. Before the tutorial is over it follows the tutorial's steps at most ticks,
 // so that the rest of the game is reached too. The simulator checks the invariants after every frame while it plays.
 // It keeps what it did as script lines, so that a broken run can be replayed.
 class BotChaos final : public Bot {
@@ -23,7 +23,8 @@ public:
     BotMove Decide(BotHand& hand) override;
     bool checksInvariants() const override { return true; }
 
-    // The script of the run so far: its inputs with the frames between them.
+    // The script of the run so far: its inputs with the frames between them, up to the frame
+    // that ran last.
     std::string ReplayScript() const;
 
 private:

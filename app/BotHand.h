@@ -43,6 +43,12 @@ public:
     // the screen.
     static bool ScreenPoint(Vector3 world, Vector2& pixels);
 
+    // The gesture in progress: a click or a tap at from(), or a drag from from() to to().
+    bool dragging() const { return _kind == Kind::Drag; }
+    bool pointing() const { return _kind == Kind::Click || _kind == Kind::Drag; }
+    Vector2 from() const { return _from; }
+    Vector2 to() const { return _to; }
+
     int clicks() const { return _clicks; }
     int drags() const { return _drags; }
 

@@ -56,7 +56,7 @@ bool Simulator::BeforeFrame() {
     if (!_begun) {
         _begun = true;
         _ledger.Begin();
-        _nextTick = Time::unscaledTime();
+        _nextTick = Clock();
     } else {
         _ledger.Observe();
         if (_bot && _bot->checksInvariants() && !CheckInvariants()) return false;
@@ -64,7 +64,7 @@ bool Simulator::BeforeFrame() {
     // The chaos player's run is measured in frame time: it may pause the game at will (the
     // invariants say whether a pause is legitimate).
     const bool chaos = _bot && _bot->checksInvariants();
-    const double now = chaos ? Time::unscaledTime() : Time::time();
+    const double now = chaos ? Clock() : _ledger.Now();
     if (now >= _options.seconds - 1e-9) return false;
     if (now > _lastTime || chaos) {
         _lastTime = now;
@@ -80,10 +80,11 @@ bool Simulator::BeforeFrame() {
     ++_frames;
 
     // Ticks come in frame time, as a player's decisions do: also while the game is paused.
-    const double clock = Time::unscaledTime();
+    const double clock = Clock();
     if (!_hand.busy() && clock >= _nextTick - 1e-9) {
         const BotMove move = _bot->Decide(_hand);
         ++_moves[static_cast<std::size_t>(move)];
+        _restart = move == BotMove::Restart;
         if (move != BotMove::Wait && move != BotMove::Idle) _acts.push_back({now, move});
         _ledger.Decided(move, now);
         // Ticks keep to the half-second grid; a gesture that outlasts one takes the next at once.
@@ -93,21 +94,30 @@ bool Simulator::BeforeFrame() {
     return true;
 }
 
+bool Simulator::TakeRestart() {
+    if (!_restart) return false;
+    _restart = false;
+    _clockBefore += Time::unscaledTime();
+    _ledger.Restarting();
+    return true;
+}
+
 bool Simulator::CheckInvariants() {
     const std::vector<std::string> broken = Invariants::Broken();
     if (broken.empty()) return true;
     _err << "rollgold: invariant broken with seed " << _options.seed << " at frame " << Time::frameCount()
          << " (game time " << Time::time() << " s):\n";
     for (const std::string& b : broken) _err << "  " << b << '\n';
-    if (const auto* chaos = dynamic_cast<const BotChaos*>(_bot.get())) _replay = chaos->ReplayScript();
+    _invariantBroken = true;
     _exitCode = 1;
     return false;
 }
 
 void Simulator::OnStop() {
+    if (const auto* chaos = dynamic_cast<const BotChaos*>(_bot.get())) _replay = chaos->ReplayScript();
     _hand.Cancel();
     _ledger.End();
-    _progress.Finish(Time::time());
+    _progress.Finish(_ledger.Now());
     Summarise();
 }
 
@@ -116,7 +126,7 @@ void Simulator::Summarise() {
     const GameManager* gm = _ledger.game();
     const SimulatorLedger::Board board = SimulatorLedger::BoardOf(gm);
     json s = json::object();
-    s["gameSeconds"] = Time::time();
+    s["gameSeconds"] = _ledger.Now();
     s["frames"] = _frames;
     s["bot"] = _bot ? _bot->name() : "";
     s["seed"] = _options.seed;
@@ -206,7 +216,7 @@ int Simulator::Run(const CommandLine& options, std::vector<SceneManager::Entry> 
     if (temporary) RemoveSave(run.save);
     if (status == 2) return status;
 
-    if (!simulator.replay().empty()) {
+    if (simulator.invariantBroken() && !simulator.replay().empty()) {
         std::error_code ec;
         const fs::path dir = options.report.empty() ? fs::temp_directory_path(ec) : fs::path(options.report);
         const fs::path path = dir / ("chaos-replay-" + std::to_string(o.seed) + ".rgs");

@@ -14,6 +14,7 @@
 #include "app/SimulatorLedger.h"
 #include "app/SimulatorProgress.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/Time.h"
 
 namespace rg {
 
@@ -37,6 +38,8 @@ public:
 
     bool BeforeFrame() override;
     void OnStop() override;
+    // The bot's restart, once it asked for one.
+    bool TakeRestart() override;
     int exitCode() const override { return _exitCode; }
 
     // Built when the run stops.
@@ -51,8 +54,10 @@ public:
         BotMove move;
     };
     const std::vector<Act>& acts() const { return _acts; }
-    // The script of the chaos player's input, when an invariant broke; empty otherwise.
+    // The script of the chaos player's input up to the last frame (empty for the other bots),
+    // and whether the run stopped at a broken invariant.
     const std::string& replay() const { return _replay; }
+    bool invariantBroken() const { return _invariantBroken; }
 
     // The whole --simulate command: the run on the save file (a fresh temporary one without
     // --save), the summary as the last line of `out`, the report when asked for. Returns the
@@ -75,13 +80,19 @@ private:
     nlohmann::ordered_json _summary;
     std::vector<int> _moves;
     std::vector<Act> _acts;
+    // Frame time of the run: of every process it played, summed.
+    double Clock() const { return _clockBefore + Time::unscaledTime(); }
+
     bool _begun = false;
+    bool _restart = false;
+    double _clockBefore = 0;  // frame time of the processes before this one
     double _nextTick = 0;
     double _lastTime = -1;
     int _stalled = 0;
     std::int64_t _frames = 0;
     int _exitCode = 0;
     std::string _replay;
+    bool _invariantBroken = false;
 };
 
 }  // namespace rg

@@ -55,13 +55,13 @@ void SimulatorLedger::Begin() {
     _rewardsSeen = RewardsEarned();
     _mergeToken = DragManager::OnShapeMerge.Subscribe([this](int) { ++_merges; });
     _levelToken = GameManager::OnLevelComplite.Subscribe([this](int level) {
-        _levelTimes.push_back({level, Time::time()});
+        _levelTimes.push_back({level, Now()});
         // The price was paid in this frame, before the level went up.
         if (GameManager* gm = _gm.get()) _spentThisFrame += gm->nextLevelPrice;
     });
     _subscribed = true;
     _gold = PlayerPrefs::GetFloat(StoredKeys::gold, 0);
-    _nextRow = Time::time();
+    _nextRow = Now();
     Observe();
 }
 
@@ -71,7 +71,7 @@ void SimulatorLedger::End() {
         GameManager::OnLevelComplite.Unsubscribe(_levelToken);
         _subscribed = false;
     }
-    if (_rows.empty() || _rows.back().time < Time::time()) AddRow(Time::time());
+    if (_rows.empty() || _rows.back().time < Now()) AddRow(Now());
 }
 
 void SimulatorLedger::Follow(GameManager* gm) {
@@ -118,7 +118,7 @@ void SimulatorLedger::Observe() {
         if (static_cast<int>(_shapeLevelTimes.size()) < top) _shapeLevelTimes.resize(static_cast<std::size_t>(top), -1);
         for (int l = 0; l < top; ++l)
             if (_shapeLevelTimes[static_cast<std::size_t>(l)] < 0)
-                _shapeLevelTimes[static_cast<std::size_t>(l)] = Time::time();
+                _shapeLevelTimes[static_cast<std::size_t>(l)] = Now();
     }
     // A step taken in a frame whose rewarded advertisement paid was the reward's, not bought.
     const long long rewards = RewardsEarned();
@@ -133,8 +133,8 @@ void SimulatorLedger::Observe() {
     const double gained = gold - _gold + spent;
     if (gained > 0) _earned += gained;
     _gold = gold;
-    if (_tutorialSeconds < 0 && PlayerPrefs::HasKey(StoredKeys::tutorial)) _tutorialSeconds = Time::time();
-    if (Time::time() >= _nextRow) AddRow(Time::time());
+    if (_tutorialSeconds < 0 && PlayerPrefs::HasKey(StoredKeys::tutorial)) _tutorialSeconds = Now();
+    if (Now() >= _nextRow) AddRow(Now());
 }
 
 void SimulatorLedger::Decided(BotMove move, double time) {

@@ -5,6 +5,7 @@
 #include "app/Bot.h"
 #include "platform/core/EventChannel.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Time.h"
 
 namespace rg {
 
@@ -55,6 +56,11 @@ public:
     void End();
     // After every frame.
     void Observe();
+    // Before the game restarts (a new process on the same save): its clock starts over, the
+    // books' times go on.
+    void Restarting() { _timeBefore += Time::time(); }
+    // Game time of the run: of every process it played, summed.
+    double Now() const { return _timeBefore + Time::time(); }
     // After every decision tick of the bot.
     void Decided(BotMove move, double time);
 
@@ -89,6 +95,7 @@ public:
     GameManager* game() const;
 
 private:
+    double _timeBefore = 0;  // game time of the processes before this one
     // An upgrade whose steps are counted: its level as last seen.
     struct Watched {
         Ref<UpgradeBase> upgrade;           // a per-level upgrade, or

@@ -2,10 +2,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/BotChaos.h"
 #include "app/GameScenes.h"
+#include "app/HeadlessRunner.h"
 #include "app/Simulator.h"
 #include "core/GameManager.h"
 #include "core/StoredKeys.h"
@@ -181,6 +184,41 @@ TEST_F(SimulatorTest, ASeedAndASavePlayTheSameGameAgain) {
     EXPECT_LT(second["tutorialSeconds"].get<double>(), 0.1) << "the tutorial is over from the start";
     EXPECT_EQ(second["gameSeconds"], first["gameSeconds"]);
     EXPECT_NE(second["gold"], first["gold"]);
+}
+
+// The chaos player's script plays its run again on a fresh save, restarts of the game, new
+// screen sizes and changes of the advertisements included: both end on the same save.
+TEST_F(SimulatorTest, TheChaosPlayersScriptReplaysItsRunRestartsIncluded) {
+    std::vector<std::string> problems;
+    const auto buildList = GameScenes::BuildList("", problems);
+    ASSERT_TRUE(problems.empty());
+    int restarts = 0;
+    for (std::uint32_t seed : {3u, 11u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        CommandLine cl;
+        cl.seed = seed;
+        cl.save = (dir / ("chaos-" + std::to_string(seed) + ".db")).string();
+        Simulator::Options o;
+        o.seconds = 90;
+        o.seed = seed;
+        Simulator chaos(Bot::Create("chaos", seed), o, err);
+        ASSERT_EQ(HeadlessRunner(buildList).Run(cl, chaos, err), 0) << err.str();
+        const std::string& replay = chaos.replay();
+        for (std::size_t at = replay.find("\nrestart\n"); at != std::string::npos; at = replay.find("\nrestart\n", at + 1))
+            ++restarts;
+
+        const fs::path script = dir / ("chaos-" + std::to_string(seed) + ".rgs");
+        std::ofstream(script) << replay << "expect invariants\n";
+        CommandLine replayed;
+        replayed.script = script.string();
+        replayed.seed = seed;
+        replayed.save = (dir / ("replay-" + std::to_string(seed) + ".db")).string();
+        ASSERT_EQ(HeadlessRunner(buildList).Run(replayed, out, err), 0) << err.str();
+        auto played = SimulatorScene::ReadSave(cl.save), again = SimulatorScene::ReadSave(replayed.save);
+        ASSERT_GT(played.size(), 5u);
+        EXPECT_EQ(played, again);
+    }
+    EXPECT_GT(restarts, 0) << "the runs restarted the game";
 }
 
 TEST_F(SimulatorTest, CountsTheBallsDestroyedOnTheBoard) {
