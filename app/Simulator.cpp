@@ -176,6 +176,7 @@ void Simulator::Summarise() {
     s["clicks"] = _hand.clicks();
     s["drags"] = _hand.drags();
     s["blocked"] = _moves[static_cast<std::size_t>(BotMove::Blocked)];
+    s["restarts"] = _moves[static_cast<std::size_t>(BotMove::Restart)];
     s["economy"] = SimulatorEconomy::Measure(s, _ledger, gm ? gm->maxLevel : 5);
     _summary = std::move(s);
 }
