@@ -74,9 +74,20 @@ public:
     // for a box that is not finite). Compares instead of converting: for a moving ball that
     // keeps its cells.
     bool Keeps(const Aabb& b, const CellRange& r) const {
+        // RangeOf floors these values; their floor is lo exactly when lo <= c < lo + 1.
+#if defined(__SSE2__)
+        // The three axes side by side; the fourth lane (0 in cell 0) always passes.
+        const __m128 inverse = _mm_set1_ps(_inverseCellSize), half = _mm_set1_ps(0.5f), one = _mm_set1_ps(1.0f);
+        const __m128 cMin = _mm_add_ps(_mm_mul_ps(_mm_setr_ps(b.min.x, b.min.y, b.min.z, 0), inverse), half);
+        const __m128 cMax = _mm_add_ps(_mm_mul_ps(_mm_setr_ps(b.max.x, b.max.y, b.max.z, 0), inverse), half);
+        const __m128 lo = _mm_cvtepi32_ps(_mm_setr_epi32(r.lo[0], r.lo[1], r.lo[2], 0));
+        const __m128 hi = _mm_cvtepi32_ps(_mm_setr_epi32(r.hi[0], r.hi[1], r.hi[2], 0));
+        const __m128 in = _mm_and_ps(_mm_and_ps(_mm_cmple_ps(lo, cMin), _mm_cmplt_ps(cMin, _mm_add_ps(lo, one))),
+                                     _mm_and_ps(_mm_cmple_ps(hi, cMax), _mm_cmplt_ps(cMax, _mm_add_ps(hi, one))));
+        return _mm_movemask_ps(in) == 0xF;
+#else
         bool in = true;
         for (int k = 0; k < 3; ++k) {
-            // RangeOf floors these values; their floor is lo exactly when lo <= c < lo + 1.
             float cMin = b.min[k] * _inverseCellSize + 0.5f;
             float cMax = b.max[k] * _inverseCellSize + 0.5f;
             auto lo = static_cast<float>(r.lo[k]);
@@ -84,6 +95,7 @@ public:
             in &= (lo <= cMin) & (cMin < lo + 1) & (hi <= cMax) & (cMax < hi + 1);
         }
         return in;
+#endif
     }
 
     void AddStatic(const Item& item, const CellRange& range, const WorldBox& box);
