@@ -220,10 +220,13 @@ void PhysicsWorld::Recompute(std::uint32_t slot, Entry& e, Proxy& p) {
 }
 
 void PhysicsWorld::UpdateRange(std::uint32_t slot, Entry& e, Proxy& p) {
-    CellRange r;
-    _grid.RangeOf(p.bounds.min, p.bounds.max, r);
-    if (!SameRange(r, e.range)) e.cellCount = 0;
-    e.range = r;
+    // A swinging pin mostly keeps its cells: comparing is cheaper than working them out.
+    if (!_grid.Keeps(p.bounds, e.range)) {
+        CellRange r;
+        _grid.RangeOf(p.bounds.min, p.bounds.max, r);
+        if (!SameRange(r, e.range)) e.cellCount = 0;
+        e.range = r;
+    }
     for (int k = 0; k < 3; ++k) p.lo[k] = e.range.lo[k];
     bool large = e.range.Exceeds(kMaxCellsPerCollider);
     if (large != (e.largeIndex != kNone)) SetLarge(slot, large);
