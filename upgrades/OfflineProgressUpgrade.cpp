@@ -17,6 +17,8 @@ void OfflineProgressUpgrade::Awake() {
     InheritUpgradeBase::Awake();
     prefsKey = "_offlineProgress";
     _quitHook = Application::AddQuitHook(this, [this] { OnApplicationQuit(); });
+    // A tab shown again after a long hide pays the time away as a start does.
+    _resumeHook = Application::AddResumeHook(this, [this] { CheckPrize(); });
 }
 
 void OfflineProgressUpgrade::Start() {
@@ -25,7 +27,8 @@ void OfflineProgressUpgrade::Start() {
 }
 
 void OfflineProgressUpgrade::OnDestroy() {
-    Application::RemoveQuitHook(_quitHook);
+    Application::RemoveHook(_quitHook);
+    Application::RemoveHook(_resumeHook);
 }
 
 void OfflineProgressUpgrade::OnApplicationQuit() {

@@ -10,9 +10,9 @@ namespace rg {
 
 class Text;
 
-// Pays for time away: the quit time is stored, and the next start offers the whole hours
-// since then times an hourly rate (an upgrade kept across levels) on a panel that pauses the
-// game until the prize is collected, once or doubled.
+// Pays for time away: the quit time is stored, and the next start (or the return from the
+// background) offers the whole hours since then times an hourly rate (an upgrade kept across
+// levels) on a panel that pauses the game until the prize is collected, once or doubled.
 class OfflineProgressUpgrade : public InheritUpgradeBase {
     RG_COMPONENT(OfflineProgressUpgrade)
 
@@ -40,6 +40,7 @@ private:
     void CheckPrize();
 
     Application::HookId _quitHook = 0;
+    Application::HookId _resumeHook = 0;
     bool _prizeOffered = false;  // a prize is on the panel and not collected yet
 };
 

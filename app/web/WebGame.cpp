@@ -319,6 +319,9 @@ void WebGame::Hidden(bool hidden) {
         Application::RunBackgroundHooks();
         if (!PlayerPrefs::Save()) Log::Error("Web: the save file could not be written");
         rg_web_sync();
+    } else {
+        // Back after a long hide, a player finds the time away paid, as after a start.
+        Application::RunResumeHooks();
     }
     d.lastMs = -1;
 }

@@ -29,7 +29,8 @@ struct WebOptions {
 // The game in a browser page: the same scenes, store and advertisements as in the window,
 // stepped once per animation frame with the real frame time, drawn on the page's canvas.
 // The tab going hidden counts as the application going away: the quit hooks run and the
-// save is written to the device; the game does not step while hidden.
+// save is written to the device; the game does not step while hidden. Shown again, the
+// resume hooks run, so that a long hide earns the offline prize as a start after it would.
 class WebGame {
 public:
     explicit WebGame(WebOptions options);

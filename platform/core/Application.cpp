@@ -13,6 +13,7 @@ struct Hook {
     std::function<void()> run;
     bool owned;
     Ref<Component> owner;
+    bool resume = false;  // a resume hook, else a quit hook
 };
 std::vector<Hook>& Hooks() {
     static std::vector<Hook> hooks;
@@ -36,7 +37,13 @@ Application::HookId Application::AddQuitHook(const Component* owner, std::functi
     return id;
 }
 
-void Application::RemoveQuitHook(HookId id) {
+Application::HookId Application::AddResumeHook(const Component* owner, std::function<void()> hook) {
+    HookId id = NextId()++;
+    Hooks().push_back({id, std::move(hook), true, Ref<Component>(const_cast<Component*>(owner)), true});
+    return id;
+}
+
+void Application::RemoveHook(HookId id) {
     for (Hook& h : Hooks())
         if (h.id == id) h.run = nullptr;
 }
@@ -48,6 +55,7 @@ void Application::RunQuitHooks() {
     // hook is only emptied, so indices stay valid.
     const std::size_t due = hooks.size();
     for (std::size_t i = 0; i < due; ++i) {
+        if (hooks[i].resume) continue;
         if (!hooks[i].run || (hooks[i].owned && !hooks[i].owner)) {
             hooks[i].run = nullptr;
             continue;
@@ -59,15 +67,26 @@ void Application::RunQuitHooks() {
     std::erase_if(hooks, [](const Hook& h) { return !h.run; });
 }
 
-void Application::RunBackgroundHooks() {
+namespace {
+// Runs the live hooks of one kind that exist now, keeping them for the next time.
+void RunKept(bool resume) {
     auto& hooks = Hooks();
     const std::size_t due = hooks.size();
     for (std::size_t i = 0; i < due; ++i) {
-        if (!hooks[i].run || (hooks[i].owned && !hooks[i].owner)) continue;
+        if (hooks[i].resume != resume || !hooks[i].run || (hooks[i].owned && !hooks[i].owner)) continue;
         // A copy: the hook may remove itself or others while it runs.
         std::function<void()> run = hooks[i].run;
         run();
     }
+}
+}  // namespace
+
+void Application::RunBackgroundHooks() {
+    RunKept(false);
+}
+
+void Application::RunResumeHooks() {
+    RunKept(true);
 }
 
 void Application::Reset() {

@@ -218,6 +218,35 @@ TEST_F(OfflineTest, TheQuitTimeIsStoredOnlyOnceTheTutorialIsDone) {
     EXPECT_EQ(offline->prizeVal, 500);
 }
 
+// A tab hidden and shown again: the hide stores the time as a quit does, and the return
+// checks the absence as a start does.
+TEST_F(OfflineTest, AReturnFromTheBackgroundPaysTheTimeAwayOnce) {
+    StartAfter(30 * kMinute);
+    ASSERT_FALSE(panel->activeSelf());
+    auto hideAndShow = [](std::int64_t hiddenAt, std::int64_t shownAt) {
+        DateTime::SetNowOverride(kQuit.AddSeconds(hiddenAt));
+        Application::RunBackgroundHooks();
+        DateTime::SetNowOverride(kQuit.AddSeconds(shownAt));
+        Application::RunResumeHooks();
+    };
+    hideAndShow(kHour, kHour + 50 * kMinute);
+    EXPECT_FALSE(panel->activeSelf()) << "under an hour away";
+    EXPECT_EQ(offline->prizeVal, 0);
+    hideAndShow(2 * kHour, 4 * kHour + 10 * kMinute);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(offline->prizeVal, 200);
+    EXPECT_EQ(prizeText->text(), "$600");
+    EXPECT_EQ(Time::timeScale(), 0) << "the game waits for the prize to be collected";
+    // Hidden again with the panel open: the absence runs on from the first hide.
+    hideAndShow(4 * kHour + 20 * kMinute, 5 * kHour);
+    EXPECT_EQ(offline->prizeVal, 300);
+    offline->Collect();
+    EXPECT_DOUBLE_EQ(gm()->baseCash, 900);
+    hideAndShow(5 * kHour + 10 * kMinute, 5 * kHour + 20 * kMinute);
+    EXPECT_FALSE(panel->activeSelf()) << "a paid absence is not offered again";
+    EXPECT_DOUBLE_EQ(gm()->baseCash, 900);
+}
+
 TEST_F(OfflineTest, AStoredTextThatIsNoDateGrantsNothing) {
     for (const char* text : {"", "yesterday", "2026-02-30 10:00:00", "3/10/2026 8:00:00 AM"}) {
         SCOPED_TRACE(text);

@@ -1,7 +1,8 @@
 // The browser build end to end: serves build/web on 127.0.0.1, opens it in headless Chromium
 // as a phone (touch, 360 x 740 CSS pixels at a pixel ratio of 2), plays the tutorial by touch,
-// checks the picture, reloads the page and checks that the save came back, then runs the
-// scenario scripts in the page.
+// checks the picture, reloads the page and checks that the save came back, hides the tab for
+// hours and checks the offline prize on its return, then runs the scenario scripts in the
+// page.
 //   node tests/web/web-e2e.mjs [--scenarios-only|--no-scenarios]
 // Exit status 0 when everything held; the closing line reads "N passed, N failed".
 import { mkdirSync, readdirSync } from "node:fs";
@@ -92,6 +93,37 @@ async function colourAt(page, p, half = 8) {
 
 const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
 
+// The page as the browser shows it (hidden false) or keeps it behind another tab or app.
+async function setHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+}
+
+// A player leaves the tab for two and a half hours and comes back to it: the hide stores the
+// time as a quit does, and the return offers the prize for the whole hours at once, without a
+// reload; collected, it is paid once. The page's clock is moved on meanwhile.
+async function returnAfterALongHide(page) {
+  await setHidden(page, true);
+  const hiddenAt = (await page.evaluate(() => window.rollgold.dump())).store.LAST_LOGIN;
+  await page.evaluate(() => { const now = Date.now; Date.now = () => now.call(Date) + 2.5 * 3600 * 1000; });
+  await setHidden(page, false);
+  const back = await waitFor(page, '(d) => d.panels.includes("OfflinePanel")', 30000).catch(() => page.evaluate(() => window.rollgold.dump()));
+  check(typeof hiddenAt === "string" && back.panels.includes("OfflinePanel") && back.timeScale === 0,
+        "a tab shown again after a long hide offers the offline prize", `stored ${hiddenAt}, panels ${JSON.stringify(back.panels)}`);
+  await touchTap(page, "Collect");
+  const paid = await waitFor(page, `(d) => !d.panels.includes("OfflinePanel")`, 30000).catch(() => page.evaluate(() => window.rollgold.dump()));
+  check(!paid.panels.includes("OfflinePanel") && paid.gold > back.gold && paid.store.LAST_LOGIN > hiddenAt,
+        "a touch on Collect pays the prize and ends the absence", `${back.gold} then ${paid.gold}, ${hiddenAt} then ${paid.store.LAST_LOGIN}`);
+  await setHidden(page, true);
+  await setHidden(page, false);
+  await page.waitForTimeout(300);
+  const again = await page.evaluate(() => window.rollgold.dump());
+  check(!again.panels.includes("OfflinePanel") && again.timeScale === 1, "a paid absence is not offered again", JSON.stringify(again.panels));
+}
+
 async function playTheTutorial() {
   const { context, page, log } = await phone();
   try {
@@ -140,6 +172,7 @@ async function playTheTutorial() {
     check(JSON.stringify(after.board) === JSON.stringify(before.board), "the board survives a reload",
           `${JSON.stringify(before.board)} then ${JSON.stringify(after.board)}`);
     check(before.gold > 0 && after.gold >= before.gold && Number.isFinite(after.gold), "the gold survives a reload", `${before.gold} then ${after.gold}`);
+    await returnAfterALongHide(page);
   } catch (e) {
     const state = await page.evaluate(() => {
       let d;

@@ -31,7 +31,7 @@ TEST_F(ApplicationTest, HooksRunOnceInOrderAndRemovedOnesDoNot) {
     Application::AddQuitHook([this] { ran.push_back("a"); });
     auto b = Application::AddQuitHook([this] { ran.push_back("b"); });
     Application::AddQuitHook([this] { ran.push_back("c"); });
-    Application::RemoveQuitHook(b);
+    Application::RemoveHook(b);
     EXPECT_FALSE(Application::isQuitting());
     Application::RunQuitHooks();
     EXPECT_TRUE(Application::isQuitting());
@@ -44,7 +44,7 @@ TEST_F(ApplicationTest, AHookMayRemoveAndAddHooksWhileTheyRun) {
     Application::HookId second = 0;
     Application::AddQuitHook([&] {
         ran.push_back("first");
-        Application::RemoveQuitHook(second);
+        Application::RemoveHook(second);
         Application::AddQuitHook([this] { ran.push_back("late"); });
     });
     second = Application::AddQuitHook([this] { ran.push_back("second"); });
@@ -71,9 +71,26 @@ TEST_F(ApplicationTest, GoingToTheBackgroundRunsTheHooksAndKeepsThemForTheQuit) 
     Application::RunBackgroundHooks();
     Application::RunBackgroundHooks();
     EXPECT_FALSE(Application::isQuitting());
-    Application::RemoveQuitHook(b);
+    Application::RemoveHook(b);
     Application::RunQuitHooks();
     EXPECT_EQ(ran, (std::vector<std::string>{"a", "b", "a", "b", "a"}));
+}
+
+TEST_F(ApplicationTest, ResumeHooksRunAtEachResumeAndNeverAtAQuit) {
+    Marker* kept = GameObject::Create("kept")->AddComponent<Marker>();
+    GameObject* gone = GameObject::Create("gone");
+    Application::AddQuitHook([this] { ran.push_back("quit"); });
+    Application::AddResumeHook(kept, [this] { ran.push_back("resume"); });
+    Application::AddResumeHook(gone->AddComponent<Marker>(), [this] { ran.push_back("gone"); });
+    const auto removed = Application::AddResumeHook(kept, [this] { ran.push_back("removed"); });
+    Application::RemoveHook(removed);
+    Object::DestroyImmediate(gone);
+    Application::RunBackgroundHooks();
+    Application::RunResumeHooks();
+    Application::RunResumeHooks();
+    Application::RunQuitHooks();
+    Application::RunResumeHooks();  // after a quit, a resume hook is still there
+    EXPECT_EQ(ran, (std::vector<std::string>{"quit", "resume", "resume", "quit", "resume"}));
 }
 
 TEST_F(ApplicationTest, QuitRequestIsAFlagUntilReset) {
