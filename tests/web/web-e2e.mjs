@@ -1,8 +1,8 @@
 // The browser build end to end: serves build/web on 127.0.0.1, opens it in headless Chromium
 // as a phone (touch, 360 x 740 CSS pixels at a pixel ratio of 2), plays the tutorial by touch,
 // checks the picture, reloads the page and checks that the save came back, hides the tab for
-// hours and checks the offline prize on its return, then runs the scenario scripts in the
-// page.
+// hours and checks the offline prize on its return, starts the game with the server gone
+// after a first visit, then runs the scenario scripts in the page.
 //   node tests/web/web-e2e.mjs [--scenarios-only|--no-scenarios]
 // Exit status 0 when everything held; the closing line reads "N passed, N failed".
 import { mkdirSync, readdirSync } from "node:fs";
@@ -185,6 +185,37 @@ async function playTheTutorial() {
   }
 }
 
+// After a first visit the service worker keeps the game's files on the device: with the
+// server gone for good the page starts from them and plays by touch. The page has a server
+// (an origin) of its own, so that stopping it leaves the other checks theirs.
+async function startsWithoutTheServer() {
+  const own = await serve(join(root, "build/web"), 0);
+  const site = `http://127.0.0.1:${own.address().port}/`;
+  const { context, page, log } = await phone();
+  try {
+    await page.goto(site + "?save=offline&fresh=1");
+    await waitFor(page, "(d) => d.level === 1");
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => {}));
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+    own.closeAllConnections();
+    await new Promise((done) => own.close(done));
+    const response = await page.goto(site + "?save=offline");
+    check(response && response.fromServiceWorker(), "without the server the service worker answers for the page");
+    const first = await waitFor(page, "(d) => d.level === 1 && d.store && d.board !== undefined", 60000);
+    check(first.store._tutorial === undefined && first.board.length === 0, "the game starts without the server on the save of the first visit",
+          JSON.stringify(first.board));
+    await page.waitForTimeout(500);
+    await touchTap(page, "SpawnShape");
+    const d = await waitFor(page, "(d) => d.board.length === 1", 60000).catch(() => page.evaluate(() => window.rollgold.dump()));
+    check(d.board.length === 1, "and plays: a touch on the buy button buys a shape", JSON.stringify(d.board));
+  } catch (e) {
+    check(false, "the game without the server", e.message + "\n" + log.slice(-20).join("\n"));
+  } finally {
+    await context.close().catch(() => {});
+    own.close();
+  }
+}
+
 // Every scenario script, as the desktop suite runs them: those in game-version-V/ under the
 // variant V.
 async function runScenarios() {
@@ -218,7 +249,10 @@ async function runScenarios() {
 
 const mode = process.argv[2] || "";
 try {
-  if (mode !== "--scenarios-only") await playTheTutorial();
+  if (mode !== "--scenarios-only") {
+    await playTheTutorial();
+    await startsWithoutTheServer();
+  }
   if (mode !== "--no-scenarios") await runScenarios();
 } finally {
   await browser.close();
