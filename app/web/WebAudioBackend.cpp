@@ -11,10 +11,21 @@
 #include "platform/audio/AudioClips.h"
 
 // The page side: one AudioContext, a gain node for the listener, and per source a gain node
-// that its sounds play through. Buffers are decoded once per file.
+// that its sounds play through. Buffers are decoded once per file. What the page was asked
+// to play, by clip, what it started and the files it could not play are counted for the page
+// (window.rollgold.audio()).
 // clang-format off
+EM_JS(void, rg_audio_init, (), {
+    Module.rgAudio = { buffers: {}, pending: {}, sources: {}, volume: 1, paused: false,
+                       asked: {}, started: 0, decoded: 0, failed: 0 };
+});
+
 EM_JS(void, rg_audio_play, (double source, const char* path, float volume, int loop, int main), {
-    const A = Module.rgAudio || (Module.rgAudio = { buffers: {}, pending: {}, sources: {}, volume: 1, paused: false });
+    const A = Module.rgAudio;
+    const file = UTF8ToString(path);
+    const name = file.slice(file.lastIndexOf("/") + 1);
+    const clip = name.endsWith(".wav") ? name.slice(0, -4) : name;
+    A.asked[clip] = (A.asked[clip] || 0) + 1;
     if (!A.ctx) {
         const Ctx = window.AudioContext || window.webkitAudioContext;
         if (!Ctx) return;
@@ -25,7 +36,6 @@ EM_JS(void, rg_audio_play, (double source, const char* path, float volume, int l
         const resume = () => { if (!A.paused) A.ctx.resume(); };
         for (const ev of ["pointerdown", "touchend", "keydown"]) window.addEventListener(ev, resume, { passive: true });
     }
-    const file = UTF8ToString(path);
     const src = A.sources[source] || (A.sources[source] = { gain: A.ctx.createGain(), nodes: new Set(), main: null });
     src.gain.connect(A.out);
     src.gain.gain.value = volume;
@@ -42,15 +52,17 @@ EM_JS(void, rg_audio_play, (double source, const char* path, float volume, int l
         }
         src.nodes.add(node);
         node.start();
+        A.started++;
     };
     if (A.buffers[file]) return start(A.buffers[file]);
     if (A.pending[file]) return;
     A.pending[file] = true;
+    const failed = (why) => { A.failed++; console.error("rollgold: the sound " + file + " cannot be played: " + why); };
     let bytes;
-    try { bytes = FS.readFile(file); } catch (e) { return; }
+    try { bytes = FS.readFile(file); } catch (e) { return failed("no such file"); }
     A.ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength))
-        .then((buffer) => { A.buffers[file] = buffer; delete A.pending[file]; if (main) start(buffer); })
-        .catch(() => {});
+        .then((buffer) => { A.buffers[file] = buffer; A.decoded++; delete A.pending[file]; if (main) start(buffer); })
+        .catch((e) => failed(e && e.message ? e.message : String(e)));
 });
 
 EM_JS(void, rg_audio_stop, (double source), {
@@ -67,7 +79,7 @@ EM_JS(void, rg_audio_source_volume, (double source, float volume), {
 });
 
 EM_JS(void, rg_audio_listener, (float volume, int paused), {
-    const A = Module.rgAudio || (Module.rgAudio = { buffers: {}, pending: {}, sources: {}, volume: 1, paused: false });
+    const A = Module.rgAudio;
     A.volume = volume;
     A.paused = !!paused;
     if (!A.ctx) return;
@@ -78,7 +90,9 @@ EM_JS(void, rg_audio_listener, (float volume, int paused), {
 
 namespace rg {
 
-WebAudioBackend::WebAudioBackend(std::string audioDir) : _dir(std::move(audioDir)) {}
+WebAudioBackend::WebAudioBackend(std::string audioDir) : _dir(std::move(audioDir)) {
+    rg_audio_init();
+}
 
 std::string WebAudioBackend::Path(const std::string& clip) const {
     return _dir + "/" + clip + ".wav";

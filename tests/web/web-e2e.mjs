@@ -5,7 +5,7 @@
 // after a first visit, then runs the scenario scripts in the page.
 //   node tests/web/web-e2e.mjs [--scenarios-only|--no-scenarios]
 // Exit status 0 when everything held; the closing line reads "N passed, N failed".
-import { mkdirSync, readdirSync } from "node:fs";
+import { mkdirSync, readFileSync, readdirSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { launchChromium } from "../../tools/web-browser.mjs";
@@ -93,6 +93,25 @@ async function colourAt(page, p, half = 8) {
 
 const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
 
+// What is wrong with the page's sound after a run: a sound the game asked for that did not
+// reach it as its clip (data/sounds.json names them) or reached it more often than asked, a
+// file it could not play, no sound started although some was asked for.
+const soundData = JSON.parse(readFileSync(join(root, "data/sounds.json"), "utf8"));
+async function soundProblems(page, log) {
+  const { requested, audio } = await page.evaluate(() => ({ requested: window.rollgold.dump().sounds, audio: window.rollgold.audio() }));
+  if (!audio) return ["the page has no sound"];
+  const problems = [];
+  for (const [sound, n] of Object.entries(requested || {})) {
+    const clip = (soundData.clips.find((c) => c.sound === sound) || {}).clip;
+    const got = audio.asked[clip] || 0;
+    if (n > 0 && !(got > 0 && got <= n)) problems.push(`${sound} asked ${n} times, its clip ${clip} reached the page ${got} times`);
+  }
+  if (Object.keys(audio.asked).length > 0 && !(audio.started > 0)) problems.push(`nothing started (${audio.state})`);
+  if (audio.failed > 0) problems.push(`${audio.failed} files could not be played`);
+  problems.push(...log.filter((l) => l.includes("cannot be played")));
+  return problems;
+}
+
 // The page as the browser shows it (hidden false) or keeps it behind another tab or app.
 async function setHidden(page, hidden) {
   await page.evaluate((h) => {
@@ -161,6 +180,10 @@ async function playTheTutorial() {
     check(d.store._tutorial === 1, "the tutorial ends with the merge", JSON.stringify(d.board));
     // Balls roll and pay; the save is copied to the device at most a second after a change.
     await waitFor(page, "(d) => d.gold > 0", 60000);
+    const music = await page.evaluate(() => window.rollgold.audio());
+    const problems = await soundProblems(page, log);
+    check(music.asked[soundData.music.clip] > 0 && music.started > 0 && music.state === "running" && problems.length === 0,
+          "the music plays in the page", JSON.stringify(music) + (problems.length ? "; " + problems.join("; ") : ""));
     await page.waitForTimeout(1500);
     const before = await page.evaluate(() => window.rollgold.dump());
     await page.screenshot({ path: join(out, "after-tutorial.png") });
@@ -224,6 +247,8 @@ async function runScenarios() {
   for (const sub of readdirSync(dir).filter((d) => d.startsWith("game-version-")).sort())
     for (const f of readdirSync(join(dir, sub)).filter((f) => f.endsWith(".rgs")).sort())
       runs.push({ path: `${sub}/${f}`, version: sub.slice("game-version-".length) });
+  // The game's sounds over all the scenarios, and what went wrong with them in the page.
+  const soundsAsked = {}, soundFaults = [];
   for (const { path: file, version } of runs) {
     const name = file.replace(/\.rgs$/, "").replace(/[^A-Za-z0-9_-]/g, "-");
     let opened;
@@ -239,12 +264,17 @@ async function runScenarios() {
       await page.waitForFunction(() => window.rollgold && window.rollgold.exitCode() !== undefined, null, { timeout: 180000 });
       const code = await page.evaluate(() => window.rollgold.exitCode());
       check(code === 0, `scenario ${name} in the page`, code === 0 ? "" : `exit ${code}\n` + log.slice(-15).join("\n"));
+      for (const [sound, n] of Object.entries((await page.evaluate(() => window.rollgold.dump())).sounds || {}))
+        soundsAsked[sound] = (soundsAsked[sound] || 0) + n;
+      soundFaults.push(...(await soundProblems(page, log)).map((p) => `${name}: ${p}`));
     } catch (e) {
       check(false, `scenario ${name} in the page`, e.message + "\n" + log.slice(-15).join("\n"));
     } finally {
       await context.close().catch(() => {});
     }
   }
+  check(Object.keys(soundsAsked).length > 0 && soundFaults.length === 0, "every sound a scenario asked for reached the page's audio",
+        `asked ${JSON.stringify(soundsAsked)}${soundFaults.length ? "; " + soundFaults.join("; ") : ""}`);
 }
 
 const mode = process.argv[2] || "";
