@@ -115,6 +115,7 @@ struct WebGame::Impl {
     GameView view;
     WebInput input;
     double elapsed = 0;
+    std::shared_ptr<const GameData> data;
     std::unique_ptr<SqliteStore> store;
     std::unique_ptr<SimulatedAds> ads;
     std::unique_ptr<GameSession> session;
@@ -126,6 +127,7 @@ struct WebGame::Impl {
     double sinceSync = 0;
     bool hidden = false;
     bool ended = false;
+    bool restartFailed = false;
     // The benchmark: it waits for the script that sets the game up, then measures from
     // benchFromMs on (the page's clock), leaving out its first frames.
     bool benchWaiting = false;
@@ -135,10 +137,16 @@ struct WebGame::Impl {
 
     // One step of the game; false when a script has run out or the game quit.
     bool Step(float dt) {
-        const bool going = view.Step(dt, [this](float) {
+        bool restart = false;
+        bool going = view.Step(dt, [this, &restart](float) {
             if (executor && !executor->BeforeFrame()) return false;
+            if (executor && executor->TakeRestart()) {
+                restart = true;
+                return false;
+            }
             return !Application::quitRequested();
         });
+        if (restart) going = Restart();
         if (view.adCameUp()) input.ReleaseAll();
         out.flush();
         err.flush();
@@ -159,6 +167,46 @@ struct WebGame::Impl {
         if (w != view.drawableWidth() || h != view.drawableHeight() || curW != w || curH != h) view.Resize(w, h);
         input.SetSizes(cssW, cssH, w, h);
         input.SetPlayfieldLeft(view.playfield().x);
+    }
+
+    // Opens the save and begins a game on it; false with a message.
+    bool BeginSession(std::string& error) {
+        store = SqliteStore::Open(options.savePath);
+        if (!store) {
+            error = "cannot open the save file '" + options.savePath + "'";
+            return false;
+        }
+        session = std::make_unique<GameSession>(GameSession::Options{
+            .store = store.get(), .ads = ads.get(), .gameVersion = options.gameVersion, .seed = options.seed});
+        return true;
+    }
+
+    // The first scene and its loading frame.
+    void LoadFirstScene() {
+        SceneManager::SetBuildList(GameScenes::BuildList(data));
+        SceneManager::LoadScene(0);
+        Engine::Get().Step(0);
+    }
+
+    // A script's restart: the game quits as at its end and starts again on the same save, as
+    // a player who closes the tab and opens the page again; false when that fails.
+    bool Restart() {
+        const bool saved = session->Quit();
+        session.reset();
+        store.reset();
+        std::string error;
+        if (!saved)
+            error = "the save file '" + options.savePath + "' could not be written";
+        else if (BeginSession(error))
+            error.clear();
+        if (!error.empty()) {
+            err << "rollgold: " << error << " to restart" << std::endl;
+            restartFailed = true;
+            return false;
+        }
+        view.Resize(view.drawableWidth(), view.drawableHeight());  // the new game's screen
+        LoadFirstScene();
+        return true;
     }
 
     // One frame of the benchmark: the time from the frame before and the main thread's time
@@ -224,8 +272,8 @@ bool WebGame::Start(std::string& error) {
         script = ScriptParser::Load(d.options.script, error);
         if (!script) return false;
     }
-    const std::shared_ptr<const GameData> data = GameScenes::Load(d.options.dataDir);
-    if (!data) {
+    d.data = GameScenes::Load(d.options.dataDir);
+    if (!d.data) {
         error = "the game's data could not be read";
         return false;
     }
@@ -237,20 +285,14 @@ bool WebGame::Start(std::string& error) {
     GameView::Options viewOptions;
     viewOptions.regularFont = "/fonts/DejaVuSans.ttf";
     viewOptions.boldFont = "/fonts/DejaVuSans-Bold.ttf";
-    viewOptions.shapeLooks = GameView::ShapeLooks(*data);
-    for (const LevelData& level : data->levels) viewOptions.levelNames.push_back(level.name);
-    d.store = SqliteStore::Open(d.options.savePath);
-    if (!d.store) {
-        error = "cannot open the save file '" + d.options.savePath + "'";
-        return false;
-    }
+    viewOptions.shapeLooks = GameView::ShapeLooks(*d.data);
+    for (const LevelData& level : d.data->levels) viewOptions.levelNames.push_back(level.name);
     // A script plays as in a headless run, with advertisements that end at once; a player
     // sees them for their length.
     SimulatedAds::Policy policy = HeadlessRunner::AdsPolicy("");
     policy.instant = !d.options.script.empty() && policy.instant;
     d.ads = std::make_unique<SimulatedAds>(policy);
-    d.session = std::make_unique<GameSession>(GameSession::Options{
-        .store = d.store.get(), .ads = d.ads.get(), .gameVersion = d.options.gameVersion, .seed = d.options.seed});
+    if (!d.BeginSession(error)) return false;
     // The screen's size comes from the canvas, so after the session began.
     if (!d.OpenContext(viewOptions, error)) return false;
     d.view.SetAds(d.ads.get());
@@ -264,12 +306,12 @@ bool WebGame::Start(std::string& error) {
     d.audio = std::make_unique<WebAudioBackend>(d.options.dataDir + "/audio");
     d.audio->RegisterClips();
     AudioBackend::SetCurrent(d.audio.get());
-    if (script) d.executor = std::make_unique<ScriptExecutor>(std::move(*script), d.out, d.err);
+    if (script) {
+        d.executor = std::make_unique<ScriptExecutor>(std::move(*script), d.out, d.err);
+        d.executor->SetRestartable(true);
+    }
     d.benchWaiting = d.options.benchSeconds && d.executor;
-
-    SceneManager::SetBuildList(GameScenes::BuildList(data));
-    SceneManager::LoadScene(0);
-    Engine::Get().Step(0);
+    d.LoadFirstScene();
     return true;
 }
 
@@ -333,7 +375,8 @@ void WebGame::End() {
     d.out.flush();
     d.err.flush();
     int status = d.executor ? d.executor->exitCode() : 0;
-    if (!d.session->Quit()) {
+    if (d.restartFailed && status == 0) status = 1;
+    if (d.session && !d.session->Quit()) {
         rg_web_print(("rollgold: the save file '" + d.options.savePath + "' could not be written").c_str(), 1);
         if (status == 0) status = 1;
     }

@@ -94,8 +94,8 @@ async function colourAt(page, p, half = 8) {
 const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
 
 // What is wrong with the page's sound after a run: a sound the game asked for that did not
-// reach it as its clip (data/sounds.json names them) or reached it more often than asked, a
-// file it could not play, no sound started although some was asked for.
+// reach it as its clip (data/sounds.json names them), a file it could not play, no sound
+// started although some was asked for.
 const soundData = JSON.parse(readFileSync(join(root, "data/sounds.json"), "utf8"));
 async function soundProblems(page, log) {
   const { requested, audio } = await page.evaluate(() => ({ requested: window.rollgold.dump().sounds, audio: window.rollgold.audio() }));
@@ -104,7 +104,7 @@ async function soundProblems(page, log) {
   for (const [sound, n] of Object.entries(requested || {})) {
     const clip = (soundData.clips.find((c) => c.sound === sound) || {}).clip;
     const got = audio.asked[clip] || 0;
-    if (n > 0 && !(got > 0 && got <= n)) problems.push(`${sound} asked ${n} times, its clip ${clip} reached the page ${got} times`);
+    if (n > 0 && !(got > 0)) problems.push(`${sound} asked ${n} times, its clip ${clip} reached the page ${got} times`);
   }
   if (Object.keys(audio.asked).length > 0 && !(audio.started > 0)) problems.push(`nothing started (${audio.state})`);
   if (audio.failed > 0) problems.push(`${audio.failed} files could not be played`);
