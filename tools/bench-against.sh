@@ -10,10 +10,14 @@ cd "$(dirname "$0")/.."
 rev=${1:?usage: tools/bench-against.sh REV [FILTER] [RUNS]}
 filter=${2:-BM_SimulateHour}
 runs=${3:-5}
-jobs=${JOBS:-8}
+jobs=${JOBS:-6}
 sha=$(git rev-parse --verify "$rev^{commit}")
 short=${sha:0:7}
 here=$(git rev-parse --short HEAD)$(git diff --quiet HEAD || echo "+changes")
+
+# Commits from before the window drew its texts with stb_truetype configure only with SDL2_ttf.
+. tools/deps.sh
+rollgold_install_packages $ROLLGOLD_PACKAGES libsdl2-ttf-dev
 
 export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-ccache}
 export CMAKE_C_COMPILER_LAUNCHER=${CMAKE_C_COMPILER_LAUNCHER:-ccache}
