@@ -399,7 +399,9 @@ std::optional<std::string> Invariants::BoardMatchesTheStore() {
         const ObjectManager* om = shape ? shape->GetComponent<ObjectManager>() : nullptr;
         if (!om) continue;
         listed.insert(shape);
-        const GameObject* socket = shape == dragged ? dm->_lastParent.get() : shape->ParentObject();
+        // A shape in hand counts in the socket it came from; one on its way into a socket in it.
+        const GameObject* socket = shape->ParentObject();
+        if (!socket && shape == dragged) socket = dm->_lastParent.get();
         live.emplace_back(socket ? socket->name : std::string(), om->level);
     }
     const int stored = PlayerPrefs::GetInt(StoredKeys::ListCount(gm->curLevel), 0);

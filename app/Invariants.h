@@ -50,7 +50,7 @@ public:
     // from checks in consecutive frames.
     static std::optional<std::string> BallsAccountedFor();
     // After every commit of the store (and at a first check): the stored board of the level
-    // is the board list, entry by entry (socket and level; a dragged shape counts in the
+    // is the board list, entry by entry (socket and level; a shape in hand counts in the
     // socket it came from), and every shape standing in a socket is listed.
     static std::optional<std::string> BoardMatchesTheStore();
     // Every stored key the game reads by value holds the kind it is read as.

@@ -212,6 +212,9 @@ void DragManager::OnSwitch(GameObject* targetObject) {
     dragged->transform()->SetParent(targetSocket ? targetSocket->transform() : nullptr, true);
     GameObject* lastParent = _lastParent.get();
     targetObject->transform()->SetParent(lastParent ? lastParent->transform() : nullptr, true);
+    // The two shapes have changed sockets: the board is saved now, so that a quit (or any
+    // commit) while they glide there keeps what the store and the board say alike.
+    if (GameManager* gm = _gm.get()) gm->SaveList();
 
     dragged->transform()->SetLocalEulerAngles(GetLocalEulerAngles(dragged));
     dragged->transform()->SetLocalScale(GetLocalScale(dragged));
@@ -232,7 +235,6 @@ void DragManager::OnSwitch(GameObject* targetObject) {
         dm->SetColliders(true);
         dm->objectToMove = nullptr;
         dm->_isDragging = false;
-        if (GameManager* gm = dm->_gm.get()) gm->SaveList();
     });
 }
 

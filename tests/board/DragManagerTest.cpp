@@ -199,6 +199,8 @@ TEST_F(DragManagerTest, DifferentLevelsSwitchPlacesOverAFifteenthOfASecond) {
     EXPECT_EQ(dragged->ParentObject(), scene->sockets[5]);
     EXPECT_EQ(target->ParentObject(), scene->sockets[0]);
     EXPECT_TRUE(scene->drag->isDragging()) << "still moving";
+    EXPECT_EQ(PlayerPrefs::GetString("2_parent0"), scene->sockets[5]->name) << "saved as the shapes change sockets";
+    EXPECT_EQ(PlayerPrefs::GetString("2_parent1"), scene->sockets[0]->name);
 
     scene->Run(0.1875f);
     EXPECT_FALSE(scene->drag->isDragging());
