@@ -81,6 +81,20 @@ std::optional<GameVersion> CommandLine::ParseGameVersion(const std::string& text
     return std::nullopt;
 }
 
+const char* CommandLine::GameVersionValue(GameVersion version) {
+    switch (version) {
+        case GameVersion::Version1:
+            return "1";
+        case GameVersion::Version2:
+            return "2";
+        case GameVersion::Version3:
+            return "3";
+        case GameVersion::None:
+            return "none";
+    }
+    return "1";
+}
+
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
     CommandLine cl;
     bool botGiven = false;

@@ -42,8 +42,9 @@ struct CommandLine {
     // one line naming it. Never throws, whatever the path (a name too long, no permission).
     bool CheckPaths(std::string& error) const;
     static std::string Usage();
-    // The variant of a --game-version value: "1", "2", "3" or "none".
+    // The variant of a --game-version value: "1", "2", "3" or "none"; and back.
     static std::optional<GameVersion> ParseGameVersion(const std::string& text);
+    static const char* GameVersionValue(GameVersion version);
 };
 
 }  // namespace rg

@@ -221,10 +221,14 @@ int Simulator::Run(const CommandLine& options, std::vector<SceneManager::Entry> 
         std::error_code ec;
         const fs::path dir = options.report.empty() ? fs::temp_directory_path(ec) : fs::path(options.report);
         const fs::path path = dir / ("chaos-replay-" + std::to_string(o.seed) + ".rgs");
+        const std::string variant =
+            options.gameVersion ? std::string(" --game-version ") + CommandLine::GameVersionValue(*options.gameVersion)
+                                : std::string();
         std::ofstream file(path);
         file << "# A chaos run that broke an invariant: rollgold --simulate " << *options.simulate
-             << " --bot chaos --seed " << o.seed << " plays it again exactly; this script replays its input\n"
-             << "# (rollgold --headless --seed " << o.seed << " --script " << path.string() << " on a fresh save).\n"
+             << " --bot chaos --seed " << o.seed << variant << " plays it again exactly; this script replays its input\n"
+             << "# (rollgold --headless --seed " << o.seed << variant << " --script " << path.string()
+             << " on a fresh save).\n"
              << simulator.replay() << "expect invariants\n";
         err << "rollgold: the replay script is " << path.string() << '\n';
     }

@@ -23,9 +23,11 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(cl->seed, 4294967295u);
     EXPECT_EQ(cl->ads, "declined");
     EXPECT_EQ(cl->gameVersion, GameVersion::None);
-    for (const auto& [text, version] :
-         {std::pair{"1", GameVersion::Version1}, {"2", GameVersion::Version2}, {"3", GameVersion::Version3}})
+    for (const auto& [text, version] : {std::pair{"1", GameVersion::Version1}, {"2", GameVersion::Version2},
+                                        {"3", GameVersion::Version3}, {"none", GameVersion::None}}) {
         EXPECT_EQ(CommandLine::ParseGameVersion(text), version) << text;
+        EXPECT_STREQ(CommandLine::GameVersionValue(version), text);
+    }
 
     cl = CommandLine::Parse({}, error);
     ASSERT_TRUE(cl);
