@@ -410,6 +410,9 @@ bool SceneRenderer::Collect(const Camera& camera) {
                                              : _cache.Get(r->mesh, MeshBuilder::DetailFor(r->mesh, onScreen));
         if (mesh.indexCount == 0) continue;
         Item item{&mesh, sphere, Determinant3(model) < 0, depth, {}};
+        const MeshShape& shape = r->mesh;
+        item.twoPass = sphere || shape.kind != MeshKind::PipeSegment || shape.innerRadius <= 0 ||
+                       shape.innerRadius >= shape.radius;
         Instance& in = item.instance;
         Matrix4x4 drawn = model;
         if (sphere) {
@@ -483,7 +486,7 @@ bool SceneRenderer::Collect(const Camera& camera) {
         _instances.insert(_instances.end(), _shadows.begin(), _shadows.end());
     }
     for (const Item& it : _transparent) {
-        _batches.push_back({it.mesh, it.sphere, it.mirrored, true, _instances.size(), 1, false});
+        _batches.push_back({it.mesh, it.sphere, it.mirrored, it.twoPass, _instances.size(), 1, false});
         _instances.push_back(it.instance);
     }
     if (_instances.empty()) return false;

@@ -59,6 +59,9 @@ private:
         bool mirrored;
         float depth;
         Instance instance;
+        // Seen through, it needs a pass for its far side first; a hollow pipe does not: its
+        // inner wall shows the far side already.
+        bool twoPass = true;
     };
     // A run of instances drawn with one call.
     struct Batch {

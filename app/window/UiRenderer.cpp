@@ -328,6 +328,10 @@ void UiRenderer::AddQuad(Rect q, const QuadLook& l) {
 }
 
 void UiRenderer::DrawBox(const Box& b) {
+    DrawBox(b, {}, Color::clear());
+}
+
+void UiRenderer::DrawBox(const Box& b, Rect core, Color coreColor) {
     if (b.color.a <= 0.002f || b.rect.width == 0 || b.rect.height == 0) return;
     if (b.fillMethod != 0 && b.fillAmount <= 0) return;
     Rect r = b.rect;
@@ -352,7 +356,19 @@ void UiRenderer::DrawBox(const Box& b) {
     l.angle = b.angle * Mathf::Deg2Rad;
     l.pivotX = b.pivotX;
     l.pivotY = b.pivotY;
-    AddQuad({r.x - margin, r.y - margin, r.width + 2 * margin, r.height + 2 * margin}, l);
+    const Rect q{r.x - margin, r.y - margin, r.width + 2 * margin, r.height + 2 * margin};
+    if (core.width <= 0 || core.height <= 0) {
+        AddQuad(q, l);
+        return;
+    }
+    // The frame around the core in the box's own colour (below, above, left, right), then the
+    // core in its own.
+    AddQuad({q.x, q.y, q.width, core.y - q.y}, l);
+    AddQuad({q.x, core.yMax(), q.width, q.yMax() - core.yMax()}, l);
+    AddQuad({q.x, core.y, core.x - q.x, core.height}, l);
+    AddQuad({core.xMax(), core.y, q.xMax() - core.xMax(), core.height}, l);
+    l.color = coreColor;
+    AddQuad(core, l);
 }
 
 void UiRenderer::DrawShadow(Rect r, float radius, float blur, Color color, Rect hidden) {
@@ -559,8 +575,29 @@ void UiRenderer::DrawEntry(const WidgetEntry& e, float rootScale) {
                 if (box.height < 0) box = {box.x, box.y + box.height, box.width, -box.height};
                 hidden = {box.x + inset, box.y + inset, box.width - 2 * inset, box.height - 2 * inset};
             }
-            DrawShadow(sr, std::min(b.radius, std::min(e.rect.width, e.rect.height) / 2), lift * 1.6f,
-                       {0.02f, 0.03f, 0.1f, 0.35f * c.a}, hidden);
+            const Color shade{0.02f, 0.03f, 0.1f, 0.35f * c.a};
+            const float blur = lift * 1.6f, shadowRadius = std::min(b.radius, std::min(e.rect.width, e.rect.height) / 2);
+            // Under a see-through box the scene shows through both, but where the whole box
+            // lies over the shadow at its full strength the two blend into one colour: that
+            // part is drawn once, in that colour (a bar across the screen is mostly that).
+            Rect core;
+            if (c.a < 1 && b.fillMethod == 0 && b.sheen == 0 && b.borderWidth == 0 && e.rect.width > 0 &&
+                e.rect.height > 0) {
+                const float inBox = shadowRadius + 2 / _pixelsPerUnit, inShadow = shadowRadius + blur;
+                const float x0 = std::max(e.rect.x + inBox, sr.x + inShadow);
+                const float x1 = std::min(e.rect.xMax() - inBox, sr.xMax() - inShadow);
+                const float y0 = std::max(e.rect.y + inBox, sr.y + inShadow);
+                const float y1 = std::min(e.rect.yMax() - inBox, sr.yMax() - inShadow);
+                if (x1 > x0 && y1 > y0) core = {x0, y0, x1 - x0, y1 - y0};
+            }
+            DrawShadow(sr, shadowRadius, blur, shade, hidden.width > 0 ? hidden : core);
+            if (core.width > 0) {
+                // The shadow, then the box over it: one "over" of the combined opacity.
+                const float a = c.a, sa = shade.a, both = 1 - (1 - a) * (1 - sa);
+                auto mix = [&](float box, float shadow) { return (box * a + (1 - a) * sa * shadow) / both; };
+                DrawBox(b, core, {mix(c.r, shade.r), mix(c.g, shade.g), mix(c.b, shade.b), both});
+                return;
+            }
         }
         DrawBox(b);
     } else if (auto* t = dynamic_cast<Text*>(g)) {

@@ -129,6 +129,8 @@ private:
         // Rotation in radians about the pivot.
         float angle = 0, pivotX = 0, pivotY = 0;
     };
+    // The box with the part `core` (root units, inside it) in a colour of its own.
+    void DrawBox(const Box& box, Rect core, Color coreColor);
     void SetMatrix(const Matrix4x4& m);
     void AddQuad(Rect quad, const QuadLook& look);
     void Upload(ImageAtlas& atlas, GLuint texture);
