@@ -113,7 +113,7 @@ const Fault kFaults[] = {
     {"UnknownField", Change(kLevel1, [](json& j) { j["board"]["colums"] = 6; }),
      "levels/level1.json: board.colums: ", "unknown field; expected one of columns, rows"},
     // Numbers beyond their sane range.
-    {"NumberBeyondADouble", Replaced(kLevel1, "\"nextLevelPrice\": 480000", "\"nextLevelPrice\": 1e999"),
+    {"NumberBeyondADouble", Replaced(kLevel1, "\"nextLevelPrice\": 360000", "\"nextLevelPrice\": 1e999"),
      "levels/level1.json: ", "not valid JSON: number overflow"},
     {"FlapPayingAlmostInfinity", Change(kLevel1, [](json& j) { j["flaps"][0]["value"] = 1.7e308; }),
      "levels/level1.json: flaps[0].value: ", "expected a number from 0 to 1e+09"},
