@@ -64,8 +64,8 @@ playing | shot landscape 1600x900
     echo 'wait 2.5'
 } | shot hud
 
-# A merge: two level 3 shapes side by side, one dragged onto the other, the picture a few
-# frames later while the effect plays.
+# A merge: two level 3 shapes side by side, one dragged onto the other, the picture an eighth
+# of a second later, the new shape's burst flying out and its badge up.
 {
     board 12 3 3 1 2 4 2 1 5 2 1 4 2
     echo 'set _gold float 900'
@@ -73,7 +73,7 @@ playing | shot landscape 1600x900
     echo 'press SpawnBall'
     echo 'wait 2'
     echo 'drag-socket "X:0 Y:6" "X:1 Y:6" 0.3'
-    echo 'frames 6'
+    echo 'wait 0.12'
 } | shot merge
 
 # An open panel: the achievements, some of them reached.
