@@ -42,11 +42,12 @@ namespace rg {
 
 namespace {
 
-// The longest roll on a board, in routes through every row (LongestRoll). A reversed ball
-// runs each row below at most once more, two routes; the turns other balls give it add
-// more. The longest rolls measured were 3.0 routes (the planner under Version2, two hours,
-// twenty balls) and 1.7 under Version1: eight leaves more than twice that, and a ball kept
-// on the board for ever still runs past it within minutes.
+// The longest roll on a board, in routes through every row (LongestRoll). A ball rolls one
+// route; a ball a corner or a bounce turns skips the rest of its row on the lane below it,
+// and a ball sent back by a meeting leaves by the nearest side, so only the meetings with
+// other balls add to a route. The longest rolls measured were 3.0 routes (the planner under
+// Version2, two hours, twenty balls) and 1.7 under Version1: eight leaves more than twice
+// that, and a ball kept on the board for ever still runs past it within minutes.
 constexpr double kRollRoutes = 8;
 
 // An object destroyed in this frame, still there until its end.
