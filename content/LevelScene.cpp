@@ -58,7 +58,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "screens/BackgroundManager.h"
-#include "screens/CamAspect.h"
+#include "screens/CameraFit.h"
 #include "screens/LevelMapManager.h"
 #include "screens/PanelCloser.h"
 #include "screens/Tutorial.h"

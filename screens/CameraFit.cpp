@@ -1,4 +1,4 @@
-#include "screens/CamAspect.h"
+#include "screens/CameraFit.h"
 
 #include <cmath>
 

@@ -5,12 +5,12 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
-#include "screens/CamAspect.h"
+#include "screens/CameraFit.h"
 
 namespace rg::test {
 namespace {
 
-class CamAspectTest : public ::testing::Test {
+class CameraFitTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Get().Reset();
@@ -22,7 +22,7 @@ protected:
     }
 };
 
-TEST_F(CamAspectTest, KeepsTheHorizontalFieldOfViewAcrossScreenShapes) {
+TEST_F(CameraFitTest, KeepsTheHorizontalFieldOfViewAcrossScreenShapes) {
     struct Case {
         float hFov, aspect, vFov;
     };
@@ -36,7 +36,7 @@ TEST_F(CamAspectTest, KeepsTheHorizontalFieldOfViewAcrossScreenShapes) {
         EXPECT_NEAR(CamAspect::calcVertivalFOV(c.hFov, c.aspect), c.vFov, 1e-3f) << c.hFov << " at " << c.aspect;
 }
 
-TEST_F(CamAspectTest, FitsTheMainCameraBeforeTheFirstFrameAndAfterEveryChangeOfShape) {
+TEST_F(CameraFitTest, FitsTheMainCameraBeforeTheFirstFrameAndAfterEveryChangeOfShape) {
     Screen::SetSize(1080, 1920);
     GameObject* camObject = GameObject::Create("Main Camera");
     camObject->tag = "MainCamera";
@@ -58,7 +58,7 @@ TEST_F(CamAspectTest, FitsTheMainCameraBeforeTheFirstFrameAndAfterEveryChangeOfS
     EXPECT_NEAR(cam->fieldOfView(), 91.49f, 0.01f);
 }
 
-TEST_F(CamAspectTest, WithoutACameraItSaysSoAndStaysQuiet) {
+TEST_F(CameraFitTest, WithoutACameraItSaysSoAndStaysQuiet) {
     Log::Capture log;
     GameObject::Create("fit")->AddComponent<CamAspect>();
     Engine::Get().Step(1.0f / 60);

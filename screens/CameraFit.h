@@ -6,9 +6,9 @@ namespace rg {
 
 class Camera;
 
-// Fits the main camera's vertical field of view so that every screen shape sees the same
-// horizontal field of view: before the first frame, and again whenever the screen's shape
-// changes (a resized window, fullscreen, a turned device).
+// The camera fit: fits the main camera's vertical field of view so that every screen shape
+// sees the same horizontal field of view, before the first frame and again whenever the
+// screen's shape changes (a resized window, fullscreen, a turned device).
 class CamAspect : public Component {
     RG_COMPONENT(CamAspect)
 
