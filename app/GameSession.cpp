@@ -29,7 +29,7 @@ GameSession::GameSession(const Options& options) : _hasStore(options.store != nu
 }
 
 GameSession::~GameSession() {
-    Engine::Get().Reset(false);
+    if (!_saved) Engine::Get().Reset(false);  // a quit has taken the scenes down already
     SceneManager::SetBuildList({});
     Input::Reset();
     EventSystem::Reset();
