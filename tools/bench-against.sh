@@ -1,51 +1,31 @@
 #!/usr/bin/env bash
 # Measures a benchmark of this checkout against the same benchmark built from another commit,
 # on the same machine in the same run. REV is checked out in a git worktree beside the build
-# directory (build/against/REV) and built there; then the two binaries run one after the
-# other, RUNS times each, interleaved, and the medians of their wall and CPU times are
-# compared. The counters of each side's last run (the simulator's summary) are printed too.
+# directory (build/against/REV) and built there by tools/against.sh; then the two binaries run
+# one after the other, RUNS times each, interleaved, and the medians of their wall and CPU
+# times are compared. The counters of each side's last run (the simulator's summary) are
+# printed too.
 #   tools/bench-against.sh REV [FILTER] [RUNS]     (default BM_SimulateHour, 5 runs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rev=${1:?usage: tools/bench-against.sh REV [FILTER] [RUNS]}
 filter=${2:-BM_SimulateHour}
 runs=${3:-5}
-jobs=${JOBS:-6}
-sha=$(git rev-parse --verify "$rev^{commit}")
-short=${sha:0:7}
-here=$(git rev-parse --short HEAD)$(git diff --quiet HEAD || echo "+changes")
-
-# Commits from before the window drew its texts with stb_truetype configure only with SDL2_ttf.
-. tools/deps.sh
-rollgold_install_packages $ROLLGOLD_PACKAGES libsdl2-ttf-dev
-
-export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-ccache}
-export CMAKE_C_COMPILER_LAUNCHER=${CMAKE_C_COMPILER_LAUNCHER:-ccache}
-
-other=build/against/$short
-if [ ! -d "$other/src" ]; then
-    mkdir -p "$other"
-    git worktree add --detach "$other/src" "$sha" >/dev/null
-fi
-echo "building $short in $other ..." >&2
-cmake -S "$other/src" -B "$other/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$other/build" -j "$jobs" --target rollgold-bench >/dev/null
-echo "building $here ..." >&2
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$jobs" --target rollgold-bench >/dev/null
+. tools/against.sh
+build_against "$rev" rollgold-bench
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Each side runs in its own checkout, so that it reads the data of its own commit.
 root=$(pwd)
 for i in $(seq "$runs"); do
-    (cd "$other/src" && "$root/$other/build/rollgold-bench" --benchmark_filter="$filter" --benchmark_format=json \
+    (cd "$against_src" && "$root/$against_bin/rollgold-bench" --benchmark_filter="$filter" --benchmark_format=json \
         >"$work/old.$i.json" 2>/dev/null)
     build/release/rollgold-bench --benchmark_filter="$filter" --benchmark_format=json >"$work/new.$i.json" 2>/dev/null
     echo "run $i of $runs done" >&2
 done
 
-python3 - "$work" "$runs" "$short" "$here" <<'PY'
+python3 - "$work" "$runs" "$against_short" "$against_here" <<'PY'
 import json, statistics, sys
 work, runs, old_name, new_name = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
 def load(side):
