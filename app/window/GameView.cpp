@@ -101,7 +101,8 @@ bool GameView::Init(const Options& options, std::string& error) {
     _r->scene = std::make_unique<SceneRenderer>();
     _r->particles = std::make_unique<ParticleRenderer>();
     _r->ui = std::make_unique<UiRenderer>();
-    if (!_r->scene->Init(error) || !_r->particles->Init(error) || !_r->ui->Init(_r->texts.get(), error)) {
+    if (!_r->scene->Init(options.stillLayer, error) || !_r->particles->Init(error) ||
+        !_r->ui->Init(_r->texts.get(), error)) {
         Close();
         return false;
     }
@@ -150,10 +151,6 @@ void GameView::Draw(double seconds) {
     if (!_r) return;
     UiRenderer& ui = *_r->ui;
     ui.ResetDrawCalls();
-    gl::Viewport(0, 0, _drawW, _drawH);
-    gl::DepthMask(GL_TRUE);
-    gl::ClearColor(0, 0, 0, 1);
-    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     Camera* cam = Camera::main();
     Color background = cam ? cam->backgroundColor : Color{0.19f, 0.3f, 0.47f, 1};
     _r->scene->Draw(cam, background, _playfield, _drawW, _drawH);
@@ -193,10 +190,13 @@ void GameView::AdCloseKey() {
 }
 
 std::string GameView::DrawnLine() const {
-    char line[200];
-    std::snprintf(line, sizeof line, "drawn: %d renderers in %d draw calls, %zu particles, the UI in %d draw calls, %d x %d pixels",
-                  _r ? _r->scene->lastDrawn() : 0, _r ? _r->scene->lastDrawCalls() : 0,
-                  _r ? _r->particles->lastCount() : std::size_t{0}, _r ? _r->ui->drawCalls() : 0, _drawW, _drawH);
+    char line[240];
+    std::snprintf(line, sizeof line,
+                  "drawn: %d renderers (%d of them from the still layer, drawn %d times) in %d draw calls, %zu "
+                  "particles, the UI in %d draw calls, %d x %d pixels",
+                  _r ? _r->scene->lastDrawn() : 0, _r ? _r->scene->lastKept() : 0, _r ? _r->scene->layerDrawings() : 0,
+                  _r ? _r->scene->lastDrawCalls() : 0, _r ? _r->particles->lastCount() : std::size_t{0},
+                  _r ? _r->ui->drawCalls() : 0, _drawW, _drawH);
     return line;
 }
 

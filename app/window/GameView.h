@@ -32,6 +32,9 @@ public:
         float designAspect = 9.0f / 16;
         // The levels' names by level (the first is level 1), for the curtain of a new level.
         std::vector<std::string> levelNames;
+        // The scene's renderers that keep still are drawn once into a layer and shown from it
+        // (SceneRenderer): for a software renderer, which sets up every triangle on the CPU.
+        bool stillLayer = false;
     };
 
     GameView();

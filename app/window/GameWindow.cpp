@@ -201,6 +201,7 @@ bool GameWindow::Open(const WindowOptions& options, std::string& error) {
     viewOptions.shapeLooks = options.shapeLooks;
     viewOptions.designAspect = options.designAspect;
     viewOptions.levelNames = options.levelNames;
+    viewOptions.stillLayer = software && samples == 0;
     if (!d.view.Init(viewOptions, error)) {
         d.Close();
         return false;

@@ -2,6 +2,8 @@
 
 #ifndef __EMSCRIPTEN__
 #include <SDL.h>
+
+#include <cstdio>
 #endif
 
 namespace rg::gl {
@@ -9,6 +11,9 @@ namespace rg::gl {
 #define RG_GL_DEFINE(type, name) RG_GL_POINTER(type, name) name = nullptr;
 RG_GL_FUNCTIONS(RG_GL_DEFINE)
 #undef RG_GL_DEFINE
+
+void (*ClipControl)(GLenum origin, GLenum depth) = nullptr;
+void (*GetFramebufferAttachmentParameteriv)(GLenum target, GLenum attachment, GLenum name, GLint* value) = nullptr;
 
 #ifdef __EMSCRIPTEN__
 bool Load(const char*& missing) {
@@ -28,6 +33,14 @@ bool Load(const char*& missing) {
     }
     RG_GL_FUNCTIONS(RG_GL_LOAD)
 #undef RG_GL_LOAD
+    // An older context may still name glClipControl without having it.
+    int major = 0, minor = 0;
+    const char* version = reinterpret_cast<const char*>(GetString(GL_VERSION));
+    const bool has45 = version && std::sscanf(version, "%d.%d", &major, &minor) == 2 && major * 10 + minor >= 45;
+    ClipControl = has45 ? reinterpret_cast<PFNGLCLIPCONTROLPROC>(SDL_GL_GetProcAddress("glClipControl")) : nullptr;
+    GetFramebufferAttachmentParameteriv = has45 ? reinterpret_cast<PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVPROC>(
+                                                      SDL_GL_GetProcAddress("glGetFramebufferAttachmentParameteriv"))
+                                                : nullptr;
     missing = nullptr;
     return true;
 }

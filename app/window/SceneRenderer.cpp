@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/camera/Camera.h"
 #include "platform/math/Mathf.h"
@@ -273,6 +274,11 @@ float Determinant3(const Matrix4x4& m) {
 
 }  // namespace
 
+bool SceneRenderer::Look::operator==(const Look& other) const {
+    return mesh == other.mesh && sphere == other.sphere && mirrored == other.mirrored &&
+           std::memcmp(&instance, &other.instance, sizeof instance) == 0;
+}
+
 SceneRenderer::~SceneRenderer() {
     if (!gl::DeleteVertexArrays) return;
     if (_emptyVao) gl::DeleteVertexArrays(1, &_emptyVao);
@@ -280,7 +286,8 @@ SceneRenderer::~SceneRenderer() {
     if (_instanceBuffer) gl::DeleteBuffers(1, &_instanceBuffer);
 }
 
-bool SceneRenderer::Init(std::string& error) {
+bool SceneRenderer::Init(bool stillLayer, std::string& error) {
+    _layerWanted = stillLayer;
     // The meshes' and the spheres' shaders share their inputs and their light.
     const std::string version = "#version 330 core\n";
     auto vertex = [&](const char* body) { return version + kInstanceInputs + body; };
@@ -384,7 +391,50 @@ void SceneRenderer::DrawBatch(const Batch& b) {
     draw();
 }
 
-bool SceneRenderer::Collect(const Camera& camera) {
+void SceneRenderer::GroupOpaque() {
+    _grouped.clear();
+    _groupEnds.clear();
+    _taken.assign(_opaque.size(), false);
+    for (std::size_t i = 0; i < _opaque.size(); ++i) {
+        if (_taken[i]) continue;
+        const Look& look = _opaque[i].look;
+        for (std::size_t j = i; j < _opaque.size(); ++j) {
+            const Look& other = _opaque[j].look;
+            if (_taken[j] || other.mesh != look.mesh || other.sphere != look.sphere || other.mirrored != look.mirrored)
+                continue;
+            _taken[j] = true;
+            _grouped.push_back(j);
+        }
+        _groupEnds.push_back(_grouped.size());
+    }
+}
+
+bool SceneRenderer::InLayer(const Item& item) const {
+    return _layer != Still::Layer::None && item.still->inLayer();
+}
+
+void SceneRenderer::AddOpaqueBatches(bool layer) {
+    const std::size_t firstBatch = _batches.size();
+    std::size_t begin = 0;
+    for (std::size_t end : _groupEnds) {
+        const Look& look = _opaque[_grouped[begin]].look;
+        Batch b{look.mesh, look.sphere, look.mirrored, false, _instances.size(), 0, false};
+        for (std::size_t k = begin; k < end; ++k) {
+            const Item& it = _opaque[_grouped[k]];
+            if (InLayer(it) != layer) continue;
+            _instances.push_back(it.look.instance);
+            ++b.count;
+        }
+        if (b.count > 0) _batches.push_back(b);
+        begin = end;
+    }
+    // Spheres set their own depth, which the depth test can only see after their pixels are
+    // shaded: they come after the meshes they might hide.
+    std::stable_partition(_batches.begin() + static_cast<std::ptrdiff_t>(firstBatch), _batches.end(),
+                          [](const Batch& b) { return !b.sphere; });
+}
+
+bool SceneRenderer::Collect(const Camera& camera, bool viewStill) {
     _opaque.clear();
     _transparent.clear();
     _shadows.clear();
@@ -409,11 +459,11 @@ bool SceneRenderer::Collect(const Camera& camera) {
         const MeshCache::Mesh& mesh = sphere ? _cache.Get(MeshShape::Box({2, 2, 2}), {.bevelSteps = 0})
                                              : _cache.Get(r->mesh, MeshBuilder::DetailFor(r->mesh, onScreen));
         if (mesh.indexCount == 0) continue;
-        Item item{&mesh, sphere, Determinant3(model) < 0, depth, {}};
+        Item item{{&mesh, sphere, Determinant3(model) < 0, {}}, r, depth};
         const MeshShape& shape = r->mesh;
         item.twoPass = sphere || shape.kind != MeshKind::PipeSegment || shape.innerRadius <= 0 ||
                        shape.innerRadius >= shape.radius;
-        Instance& in = item.instance;
+        Instance& in = item.look.instance;
         Matrix4x4 drawn = model;
         if (sphere) {
             // The unit sphere in the cube from -1 to 1, scaled to the radius.
@@ -437,7 +487,12 @@ bool SceneRenderer::Collect(const Camera& camera) {
         in.emission[2] = e.b;
         in.emission[3] = m.unlit ? 1.0f : 0.0f;
         in.gloss = m.gloss;
-        (m.color.a < 0.999f ? _transparent : _opaque).push_back(item);
+        if (m.color.a < 0.999f) {
+            _transparent.push_back(item);
+        } else {
+            if (_layerWanted) item.still = &_still.Note(r, item.look, static_cast<std::size_t>(mesh.indexCount));
+            _opaque.push_back(item);
+        }
         Instance shadow{};
         float halfX, halfY, rounding, softness;
         Matrix4x4 placed;
@@ -453,6 +508,7 @@ bool SceneRenderer::Collect(const Camera& camera) {
     }
     _drawn = static_cast<int>(_opaque.size() + _transparent.size());
     _drawCalls = 0;
+    _layer = _layerWanted ? _still.EndFrame(viewStill) : Still::Layer::None;
 
     // Opaque ones near first, so that hidden surfaces fail the depth test early: the batches
     // go in the order of their nearest renderer, each batch's renderers near first.
@@ -460,25 +516,21 @@ bool SceneRenderer::Collect(const Camera& camera) {
     std::stable_sort(_opaque.begin(), _opaque.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
     std::stable_sort(_transparent.begin(), _transparent.end(),
                      [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    GroupOpaque();
+    // The still layer's renderers are drawn in the order they would be drawn with the others,
+    // so that where two meet at the same depth the same one shows; when that order changes,
+    // the layer is drawn again.
+    _layerOrder.clear();
+    for (std::size_t i : _grouped)
+        if (InLayer(_opaque[i])) _layerOrder.push_back(_opaque[i].key);
+    _kept = static_cast<int>(_layerOrder.size());
+    if (_layer == Still::Layer::Keep && _layerOrder != _drawnOrder) _layer = Still::Layer::Build;
+    if (_layer == Still::Layer::Build) _drawnOrder = _layerOrder;
     _instances.clear();
     _batches.clear();
-    std::vector<bool> taken(_opaque.size(), false);
-    for (std::size_t i = 0; i < _opaque.size(); ++i) {
-        if (taken[i]) continue;
-        Batch b{_opaque[i].mesh, _opaque[i].sphere, _opaque[i].mirrored, false, _instances.size(), 0, false};
-        for (std::size_t j = i; j < _opaque.size(); ++j) {
-            if (taken[j] || _opaque[j].mesh != b.mesh || _opaque[j].sphere != b.sphere ||
-                _opaque[j].mirrored != b.mirrored)
-                continue;
-            taken[j] = true;
-            _instances.push_back(_opaque[j].instance);
-            ++b.count;
-        }
-        _batches.push_back(b);
-    }
-    // Spheres set their own depth, which the depth test can only see after their pixels are
-    // shaded: they come after the meshes they might hide.
-    std::stable_partition(_batches.begin(), _batches.end(), [](const Batch& b) { return !b.sphere; });
+    if (_layer == Still::Layer::Build) AddOpaqueBatches(true);
+    _layerBatches = _batches.size();
+    AddOpaqueBatches(false);
     _opaqueBatches = _batches.size();
     if (!_shadows.empty()) {
         const MeshCache::Mesh& quad = _cache.Get(MeshShape::Quad(2, 2), {});
@@ -486,10 +538,11 @@ bool SceneRenderer::Collect(const Camera& camera) {
         _instances.insert(_instances.end(), _shadows.begin(), _shadows.end());
     }
     for (const Item& it : _transparent) {
-        _batches.push_back({it.mesh, it.sphere, it.mirrored, it.twoPass, _instances.size(), 1, false});
-        _instances.push_back(it.instance);
+        _batches.push_back({it.look.mesh, it.look.sphere, it.look.mirrored, it.twoPass, _instances.size(), 1, false});
+        _instances.push_back(it.look.instance);
     }
-    if (_instances.empty()) return false;
+    if (_drawn == 0) return false;
+    if (_instances.empty()) return true;
 
     gl::BindVertexArray(_vao);
     gl::BindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
@@ -502,22 +555,64 @@ bool SceneRenderer::Collect(const Camera& camera) {
     return true;
 }
 
+void SceneRenderer::MeshState() {
+    gl::BindVertexArray(_vao);
+    _mesh.Use();
+    _using = &_mesh;
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LESS);
+    gl::Enable(GL_CULL_FACE);
+    gl::CullFace(GL_BACK);
+}
+
+void SceneRenderer::DrawOpaque(std::size_t firstBatch, std::size_t lastBatch) {
+    MeshState();
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_BLEND);
+    for (std::size_t i = firstBatch; i < lastBatch; ++i) DrawBatch(_batches[i]);
+}
+
 void SceneRenderer::Draw(const Camera* camera, Color background, PlayfieldColumn::Area playfield, int drawableWidth,
                          int drawableHeight) {
-    _drawn = _drawCalls = 0;
+    _drawn = _kept = _drawCalls = 0;
     _drawableW = drawableWidth;
     _drawableH = drawableHeight;
     gl::Viewport(0, 0, drawableWidth, drawableHeight);
-    if (!camera || !Collect(*camera)) {
+    // What a clear of the screen or of the still layer leaves.
+    gl::DepthMask(GL_TRUE);
+    gl::ClearColor(0, 0, 0, 1);
+    Matrix4x4 viewProj;
+    Vector3 eye;
+    if (camera) {
+        eye = camera->transform()->position();
+        // The camera is fitted to the playfield; a wider drawable sees more of the world to its
+        // sides at the same scale (the column is centred, so only the x scale changes).
+        Matrix4x4 projection = camera->projectionMatrix();
+        projection.at(0, 0) *= static_cast<float>(playfield.width) / static_cast<float>(std::max(drawableWidth, 1));
+        viewProj = projection * camera->worldToCameraMatrix();
+        // The still layer holds while the view does.
+        _view.assign(std::begin(viewProj.m), std::end(viewProj.m));
+        _view.insert(_view.end(), {eye.x, eye.y, eye.z, background.r, background.g, background.b,
+                                   static_cast<float>(drawableWidth), static_cast<float>(drawableHeight)});
+        if (_view != _lastView) {
+            _still.DropLayer();
+            _viewStill = 0;
+            _view.swap(_lastView);
+        } else {
+            _viewStill = std::min(_viewStill + 1, Still::kStill);
+        }
+    }
+    // The layer takes 8 bytes a pixel: a larger drawable goes without it.
+    const bool layerFits = static_cast<long>(drawableWidth) * drawableHeight <= kLayerPixels;
+    if (!layerFits) {
+        _still.DropLayer();
+        _layerBuffer.Release();
+    }
+    if (!camera || !Collect(*camera, layerFits && _viewStill >= Still::kStill)) {
+        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         DrawBackground(background);
         return;
     }
-    Vector3 eye = camera->transform()->position();
-    // The camera is fitted to the playfield; a wider drawable sees more of the world to its
-    // sides at the same scale (the column is centred, so only the x scale changes).
-    Matrix4x4 projection = camera->projectionMatrix();
-    projection.at(0, 0) *= static_cast<float>(playfield.width) / static_cast<float>(std::max(drawableWidth, 1));
-    Matrix4x4 viewProj = projection * camera->worldToCameraMatrix();
     _shadow.Use();
     _shadow.Set("uViewProj", viewProj);
     for (GlProgram* p : {&_sphere, &_mesh}) {
@@ -529,23 +624,33 @@ void SceneRenderer::Draw(const Camera* camera, Color background, PlayfieldColumn
         p->Set("uGround", 0.22f, 0.2f, 0.24f);
         p->Set("uEye", eye.x, eye.y, eye.z);
     }
-    auto meshState = [&] {
-        gl::BindVertexArray(_vao);
-        _mesh.Use();
-        _using = &_mesh;
-        gl::Enable(GL_DEPTH_TEST);
-        gl::DepthFunc(GL_LESS);
-        gl::Enable(GL_CULL_FACE);
-        gl::CullFace(GL_BACK);
-    };
-    meshState();
-    gl::DepthMask(GL_TRUE);
-    gl::Disable(GL_BLEND);
-    for (std::size_t i = 0; i < _opaqueBatches; ++i) DrawBatch(_batches[i]);
+    // The still layer, drawn again where asked, goes onto the screen first; what is drawn over
+    // it passes the depth test where it would have been drawn in front of it, and the gradient
+    // where nothing is drawn, as before.
+    bool layered = _layer == Still::Layer::Keep;
+    if (_layer == Still::Layer::Build) {
+        if (_layerBuffer.BeginDrawing(drawableWidth, drawableHeight)) {
+            DrawOpaque(0, _layerBatches);
+            _layerBuffer.EndDrawing();
+            ++_layerDrawings;
+            layered = true;
+        } else {
+            // The screen cannot take the layer: from now on there is none.
+            _layerWanted = false;
+            _kept = 0;
+        }
+    }
+    if (layered) {
+        _layerBuffer.CopyToScreen();
+    } else {
+        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawOpaque(0, _layerBatches);  // a layer that could not be drawn: its renderers here
+    }
+    DrawOpaque(_layerBatches, _opaqueBatches);
     DrawBackground(background);
     if (_opaqueBatches < _batches.size()) {
         // The shadows first, over the opaque surfaces they fall on, then the see-through bodies.
-        meshState();
+        MeshState();
         gl::Enable(GL_BLEND);
         gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         gl::DepthMask(GL_FALSE);
