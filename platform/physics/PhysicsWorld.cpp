@@ -58,6 +58,7 @@ void PhysicsWorld::Register(Collider* c) {
         _boxes.emplace_back();
         _spheres.emplace_back();
         _listens.push_back(0);
+        _links.emplace_back();
     }
     Entry& e = _entries[slot];
     e = Entry{};
@@ -66,7 +67,7 @@ void PhysicsWorld::Register(Collider* c) {
     e.gameObject = c->gameObject();
     e.type = c->type();
     e.fresh = true;
-    e.activeIndex = static_cast<std::uint32_t>(_active.size());
+    _links[slot].activeIndex = static_cast<std::uint32_t>(_active.size());
     Proxy& p = _proxies[slot];
     p.id = slot;
     p.generation += 1;
@@ -77,40 +78,40 @@ void PhysicsWorld::Register(Collider* c) {
     _listens[slot] = e.gameObject->contactEvents();
     c->_worldSlot = slot;
     Watch(slot);
-    Mark(e);
+    Mark(slot);
 }
 
 void PhysicsWorld::Watch(std::uint32_t slot) {
-    Entry& e = _entries[slot];
+    Transform* t = _entries[slot].transform;
     // Colliders of one object share its transform: the transform names the first, and each
     // names the next.
-    e.nextOnTransform = e.transform->watcher() == this ? e.transform->watchToken() : kNone;
-    e.transform->SetWatcher(this, slot);
+    _links[slot].nextOnTransform = t->watcher() == this ? t->watchToken() : kNone;
+    t->SetWatcher(this, slot);
 }
 
 void PhysicsWorld::Unwatch(std::uint32_t slot) {
-    Entry& e = _entries[slot];
-    Transform* t = e.transform;
+    Transform* t = _entries[slot].transform;
+    const std::uint32_t next = _links[slot].nextOnTransform;
     if (t->watchToken() == slot) {
-        if (e.nextOnTransform == kNone)
+        if (next == kNone)
             t->SetWatcher(nullptr, 0);
         else
-            t->SetWatcher(this, e.nextOnTransform);
+            t->SetWatcher(this, next);
         return;
     }
-    for (std::uint32_t s = t->watchToken(); s != kNone; s = _entries[s].nextOnTransform)
-        if (_entries[s].nextOnTransform == slot) {
-            _entries[s].nextOnTransform = e.nextOnTransform;
+    for (std::uint32_t s = t->watchToken(); s != kNone; s = _links[s].nextOnTransform)
+        if (_links[s].nextOnTransform == slot) {
+            _links[s].nextOnTransform = next;
             return;
         }
 }
 
 void PhysicsWorld::TransformChanged(std::uint32_t token) {
-    for (std::uint32_t s = token; s != kNone; s = _entries[s].nextOnTransform) Mark(_entries[s]);
+    for (std::uint32_t s = token; s != kNone; s = _links[s].nextOnTransform) Mark(s);
 }
 
 void PhysicsWorld::MarkAll() {
-    for (const std::uint32_t slot : _active) Mark(_entries[slot]);
+    for (const std::uint32_t slot : _active) Mark(slot);
 }
 
 void PhysicsWorld::Unregister(Collider* c) {
@@ -124,15 +125,15 @@ void PhysicsWorld::Unregister(Collider* c) {
     Unwatch(slot);
     // The last collider takes its place in the active list, with its mark.
     std::uint32_t last = _active.back();
-    std::uint32_t from = _entries[last].activeIndex;
-    std::uint32_t to = e.activeIndex;
+    std::uint32_t from = _links[last].activeIndex;
+    std::uint32_t to = _links[slot].activeIndex;
     std::uint64_t bit = (_marked[from >> 6] >> (from & 63)) & 1;
     _marked[to >> 6] = (_marked[to >> 6] & ~(std::uint64_t(1) << (to & 63))) | (bit << (to & 63));
     _marked[from >> 6] &= ~(std::uint64_t(1) << (from & 63));
     _active[to] = last;
-    _entries[last].activeIndex = to;
+    _links[last].activeIndex = to;
     _active.pop_back();
-    e.activeIndex = kNone;
+    _links[slot].activeIndex = kNone;
     e.collider = nullptr;
     e.transform = nullptr;
     e.gameObject = nullptr;
@@ -564,8 +565,8 @@ void PhysicsWorld::Simulate() {
     Detect();
     // What moved is looked at again next step: it stays dynamic while it keeps moving, and
     // settles into the static lists when it stops.
-    for (std::uint32_t slot : _dirtySmall) Mark(_entries[slot]);
-    for (std::uint32_t slot : _dirtyLarge) Mark(_entries[slot]);
+    for (std::uint32_t slot : _dirtySmall) Mark(slot);
+    for (std::uint32_t slot : _dirtyLarge) Mark(slot);
     Sweep();
     // Exits first, so that a collider that leaves one trigger for another in the same step
     // hears the exit before the enter.

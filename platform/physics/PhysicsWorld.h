@@ -63,7 +63,7 @@ public:
     // Called by a collider whose shape or flags changed, or that is going to be destroyed.
     void ColliderChanged(std::uint32_t slot) {
         _entries[slot].changed = true;
-        Mark(_entries[slot]);
+        Mark(slot);
     }
 
 private:
@@ -97,10 +97,15 @@ private:
         std::uint32_t cellEpoch = kNone;
         std::uint32_t cells[kCachedCells] = {kNone, kNone, kNone, kNone};
         Vector3 paramSize;  // box size; x holds a sphere's radius
-        std::uint32_t activeIndex = kNone;
-        std::uint32_t nextOnTransform = kNone;  // the next collider watching the same transform
         Collider* collider = nullptr;
         GameObject* gameObject = nullptr;
+    };
+
+    // Where a collider is on the lists a transform's change walks: kept apart from Entry so
+    // that marking a moved ball reads nothing else.
+    struct Link {
+        std::uint32_t activeIndex = kNone;
+        std::uint32_t nextOnTransform = kNone;  // the next collider watching the same transform
     };
 
     // Side a is the entry with the lower slot; the contact normal points from b to a.
@@ -123,8 +128,8 @@ private:
     PhysicsWorld();
     void TransformChanged(std::uint32_t token) override;
     // Puts a collider on the list of the next step.
-    void Mark(const Entry& e) {
-        std::uint32_t i = e.activeIndex;
+    void Mark(std::uint32_t slot) {
+        std::uint32_t i = _links[slot].activeIndex;
         _marked[i >> 6] |= std::uint64_t(1) << (i & 63);
     }
     void Watch(std::uint32_t slot);
@@ -163,6 +168,7 @@ private:
     UniformGrid _grid;
     // Per slot, parallel arrays: what the step reads together sits together.
     std::vector<Entry> _entries;
+    std::vector<Link> _links;
     std::vector<Proxy> _proxies;
     std::vector<WorldBox> _boxes;
     std::vector<WorldSphere> _spheres;
