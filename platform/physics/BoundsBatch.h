@@ -49,6 +49,14 @@ public:
     std::size_t size() const { return _count; }
     const std::vector<Group>& groups() const { return _groups; }
 
+    // The lane masks that test(group) gives for all groups side by side: for at most 64 items.
+    template <class Test>
+    std::uint64_t Mask(Test&& test) const {
+        std::uint64_t bits = 0;
+        for (std::size_t gi = 0; gi < _groups.size(); ++gi) bits |= std::uint64_t(test(_groups[gi])) << (4 * gi);
+        return bits;
+    }
+
     // Calls f(index) for each set bit of the lane masks that test(group) gives for the
     // groups holding items [begin, size()).
     template <class Test, class F>
@@ -190,15 +198,17 @@ public:
     void RemoveAt(std::size_t i) { _lanes.RemoveAt(i); }
     std::size_t size() const { return _lanes.size(); }
 
-    // Calls f(index) for every box in [begin, size()) that overlaps (or touches) s.
-    template <class F>
-    void ForEachOverlap(const WorldSphere& s, std::size_t begin, F&& f) const {
+private:
+    using Group = LaneGroups<15, batch_detail::kEmptyBox>::Group;
+
+    // The lane mask of a group's boxes that overlap s.
+    static auto Test(const WorldSphere& s) {
 #if defined(__SSE2__)
         const __m128 x = _mm_set1_ps(s.center.x), y = _mm_set1_ps(s.center.y), z = _mm_set1_ps(s.center.z);
         const __m128 rr = _mm_set1_ps(s.radius * s.radius);
         const __m128 signBit = _mm_set1_ps(-0.0f);
         const __m128 zero = _mm_setzero_ps();
-        auto test = [&](const Group& g) {
+        return [=](const Group& g) {
             using batch_detail::Load;
             __m128 dx = _mm_sub_ps(x, Load(g.f[0]));
             __m128 dy = _mm_sub_ps(y, Load(g.f[1]));
@@ -215,7 +225,7 @@ public:
             return static_cast<unsigned>(_mm_movemask_ps(_mm_cmple_ps(sq, rr)));
         };
 #else
-        auto test = [&](const Group& g) {
+        return [s](const Group& g) {
             unsigned bits = 0;
             for (unsigned l = 0; l < 4; ++l) {
                 float dx = s.center.x - g.f[0][l], dy = s.center.y - g.f[1][l], dz = s.center.z - g.f[2][l];
@@ -231,11 +241,20 @@ public:
             return bits;
         };
 #endif
-        _lanes.ForEachHit(begin, test, f);
+    }
+
+public:
+    // Calls f(index) for every box in [begin, size()) that overlaps (or touches) s.
+    template <class F>
+    void ForEachOverlap(const WorldSphere& s, std::size_t begin, F&& f) const {
+        _lanes.ForEachHit(begin, Test(s), f);
+    }
+    // The boxes that overlap (or touch) s, as bits by index: for at most 64 boxes.
+    std::uint64_t OverlapMask(const WorldSphere& s) const {
+        return _lanes.Mask(Test(s));
     }
 
 private:
-    using Group = LaneGroups<15, batch_detail::kEmptyBox>::Group;
     LaneGroups<15, batch_detail::kEmptyBox> _lanes;
 };
 

@@ -9,7 +9,8 @@ namespace rg {
 // What the broad phase knows of a collider, packed so that a cell's candidates are read
 // from one place: bounds, the low corner of its cell range, identity and kind.
 struct BroadPhaseProxy {
-    enum : std::uint8_t { kRegistered = 1, kLive = 2, kDirty = 4, kTrigger = 8, kSphere = 16 };
+    // kOneCell: its cell range is a single cell.
+    enum : std::uint8_t { kRegistered = 1, kLive = 2, kDirty = 4, kTrigger = 8, kSphere = 16, kOneCell = 32 };
     Aabb bounds;
     std::int32_t lo[3] = {0, 0, 0};
     std::uint32_t id = 0;          // the collider's slot in the world

@@ -59,13 +59,28 @@ void PairTable::RemoveAt(std::size_t index) {
     auto i = static_cast<std::uint32_t>(index);
     Unlink(i, 0);
     Unlink(i, 1);
+    if (_pairs[i].holder != kNone) _held[_pairs[i].holder] = kNone;
     const auto last = static_cast<std::uint32_t>(_pairs.size() - 1);
     if (i != last) {
         _pairs[i] = _pairs[last];
         Repoint(i, 0);
         Repoint(i, 1);
+        if (_pairs[i].holder != kNone) _held[_pairs[i].holder] = i;
     }
     _pairs.pop_back();
+}
+
+void PairTable::Hold(std::uint32_t index, std::uint32_t holder) {
+    if (holder >= _held.size()) _held.resize(holder + 1, kNone);
+    _pairs[index].holder = holder;
+    _held[holder] = index;
+}
+
+void PairTable::Release(std::uint32_t holder) {
+    const std::uint32_t index = held(holder);
+    if (index == kNone) return;
+    _pairs[index].holder = kNone;
+    _held[holder] = kNone;
 }
 
 }  // namespace rg

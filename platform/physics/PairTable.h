@@ -8,6 +8,9 @@ namespace rg {
 // The current pairs of the collision world: a dense list that a step walks from end to end,
 // and through it for each slot the list of that slot's pairs, so that finding a pair walks
 // the shorter of its sides' lists (a rolling ball has one or two) instead of hashing.
+// A pair can also be held: a caller that meets it step after step keeps its index under a
+// number of its own (a holder) and reaches it without looking for it; the table keeps that
+// index right when the pair moves in the list, and sets it to kNone when the pair goes.
 class PairTable {
 public:
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
@@ -22,6 +25,7 @@ public:
         // The neighbours in a's list (side 0) and in b's list (side 1).
         std::uint32_t next[2] = {kNone, kNone};
         std::uint32_t prev[2] = {kNone, kNone};
+        std::uint32_t holder = kNone;
     };
 
     // The pair of slots a < b, or nullptr.
@@ -42,6 +46,11 @@ public:
     void Add(const Pair& p);
     // Removes the pair at a place in the list; the last pair takes that place.
     void RemoveAt(std::size_t index);
+    // Gives the pair at a place in the list to a holder that holds nothing, and takes it back.
+    void Hold(std::uint32_t index, std::uint32_t holder);
+    void Release(std::uint32_t holder);
+    // The place of the pair a holder holds, or kNone.
+    std::uint32_t held(std::uint32_t holder) const { return holder < _held.size() ? _held[holder] : kNone; }
 
     std::vector<Pair>& pairs() { return _pairs; }
     std::size_t size() const { return _pairs.size(); }
@@ -59,7 +68,8 @@ private:
     static int SideOf(const Pair& p, std::uint32_t slot) { return p.a == slot ? 0 : 1; }
 
     std::vector<Pair> _pairs;
-    std::vector<List> _lists;  // by slot
+    std::vector<List> _lists;          // by slot
+    std::vector<std::uint32_t> _held;  // by holder
 };
 
 }  // namespace rg

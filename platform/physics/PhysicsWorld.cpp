@@ -59,6 +59,7 @@ void PhysicsWorld::Register(Collider* c) {
         _spheres.emplace_back();
         _listens.push_back(0);
         _links.emplace_back();
+        _held.emplace_back();
     }
     Entry& e = _entries[slot];
     e = Entry{};
@@ -122,6 +123,7 @@ void PhysicsWorld::Unregister(Collider* c) {
     if (e.binned) _grid.RemoveStatic(slot, e.type == Collider::Type::Sphere, e.range);
     e.binned = false;
     SetLarge(slot, false);
+    Unhold(slot);
     Unwatch(slot);
     // The last collider takes its place in the active list, with its mark.
     std::uint32_t last = _active.back();
@@ -237,7 +239,7 @@ void PhysicsWorld::Refresh(std::uint32_t slot) {
     Entry& e = _entries[slot];
     Proxy& p = _proxies[slot];
     const Collider* c = e.collider;
-    std::uint8_t flags = p.flags & ~(Proxy::kDirty | Proxy::kLive);
+    std::uint8_t flags = p.flags & ~(Proxy::kDirty | Proxy::kLive | Proxy::kOneCell);
     e.changed = false;
     bool trigger = c->isTrigger();
     bool changed = e.fresh || _bruteForce || trigger != bool(flags & Proxy::kTrigger) ||
@@ -250,10 +252,11 @@ void PhysicsWorld::Refresh(std::uint32_t slot) {
             _grid.RemoveStatic(slot, e.type == Collider::Type::Sphere, e.range);
             e.binned = false;
         }
+        Unhold(slot);
         Recompute(slot, e, p);
     }
     bool live = e.finite && !c->destroyPending();
-    p.flags = flags | (live ? Proxy::kLive : 0);
+    p.flags = flags | (live ? Proxy::kLive : 0) | (e.range.single() ? Proxy::kOneCell : 0);
     if (!live) {
         // The grid's static lists hold live colliders only, and only a live one keeps its
         // cells for the short path.
@@ -350,11 +353,11 @@ Contact PhysicsWorld::ContactOf(std::uint32_t a, std::uint32_t b) const {
     return c;
 }
 
-void PhysicsWorld::Consider(const Proxy& a, const Proxy& b, bool overlapping) {
-    if (!(a.flags & b.flags & Proxy::kLive) || a.object == b.object) return;
+std::uint32_t PhysicsWorld::Consider(const Proxy& a, const Proxy& b, bool overlapping) {
+    if (!(a.flags & b.flags & Proxy::kLive) || a.object == b.object) return kNone;
     Kind kind = KindOf(a.flags, b.flags);
-    if (kind == Kind::None || !(overlapping || Overlap(a, b))) return;
-    Found(a, b, kind);
+    if (kind == Kind::None || !(overlapping || Overlap(a, b))) return kNone;
+    return Found(a, b, kind);
 }
 
 void PhysicsWorld::TestPair(std::uint32_t a, std::uint32_t b) {
@@ -363,7 +366,7 @@ void PhysicsWorld::TestPair(std::uint32_t a, std::uint32_t b) {
     if (pa.bounds.Overlaps(pb.bounds)) Consider(pa, pb, false);
 }
 
-void PhysicsWorld::Found(const Proxy& a, const Proxy& b, Kind kind) {
+std::uint32_t PhysicsWorld::Found(const Proxy& a, const Proxy& b, Kind kind) {
     // A cell's copy of a static proxy carries the same generation as the world's.
     const bool aLow = a.id < b.id;
     std::uint32_t lo = aLow ? a.id : b.id;
@@ -371,11 +374,11 @@ void PhysicsWorld::Found(const Proxy& a, const Proxy& b, Kind kind) {
     std::uint32_t loGeneration = aLow ? a.generation : b.generation;
     std::uint32_t hiGeneration = aLow ? b.generation : a.generation;
     PairTable::Pair* record = _pairs.Find(lo, hi);
+    const auto index = static_cast<std::uint32_t>(record ? record - _pairs.pairs().data() : _pairs.size());
     if (record && record->generationA == loGeneration && record->generationB == hiGeneration &&
         record->kind == static_cast<std::uint8_t>(kind)) {
-        record->stamp = _step;
-        if (record->heard) _stays.push_back({lo, loGeneration, hi, hiGeneration});
-        return;
+        Stays(*record);
+        return index;
     }
     // A new pair, or one whose side was replaced or whose kind changed.
     PairTable::Pair fresh{lo,
@@ -399,6 +402,58 @@ void PhysicsWorld::Found(const Proxy& a, const Proxy& b, Kind kind) {
         _enters.push_back({lo, loGeneration, hi, hiGeneration, EventType::TriggerEnter, {}});
     else
         _enters.push_back({lo, loGeneration, hi, hiGeneration, EventType::CollisionEnter, ContactOf(lo, hi)});
+    return index;
+}
+
+void PhysicsWorld::MeetBoxes(const Proxy& a, const WorldSphere& s, const UniformGrid::Cell& cell) {
+    // Inside one cell, the cell owns every pair of the sphere there.
+    const std::vector<Proxy>& boxes = cell.staticBoxes.items;
+    const std::uint64_t hits = cell.staticBoxes.shapes.OverlapMask(s);
+    std::vector<PairTable::Pair>& pairs = _pairs.pairs();
+    const std::uint32_t holder = a.id * kHeldPairs;
+    Held& h = _held[a.id];
+    if (h.version == cell.version && h.boxes == hits) {
+        // Mostly it meets the same boxes as in the last step, and its pairs with them stay.
+        // (A held pair goes only in a step that did not meet it, and after such a step the
+        // sphere has let go of its pairs or the cell has changed; a box on the sphere's own
+        // object makes no pair.)
+        h.step = _step;
+        if (h.heard)
+            for (std::uint32_t k = 0; k < h.count; ++k) {
+                const std::uint32_t index = _pairs.held(holder + k);
+                if (index != kNone && pairs[index].heard) Stays(pairs[index]);
+            }
+        return;
+    }
+    // It began or ended touching a box, or the cell is another or changed: the pairs that
+    // stay are taken from the old holders, the new ones are looked up, and all are held
+    // again in the order of the new bits.
+    const std::uint64_t kept = h.version == cell.version ? h.boxes : 0;
+    std::uint32_t was[kHeldPairs];
+    for (std::uint32_t k = 0; k < h.count; ++k) was[k] = _pairs.held(holder + k);
+    Unhold(a.id);
+    const bool hold = std::popcount(hits) <= int(kHeldPairs);
+    std::uint8_t k = 0;
+    bool heard = false;
+    for (std::uint64_t bits = hits; bits; bits &= bits - 1, ++k) {
+        const std::uint64_t bit = bits & (~bits + 1);
+        std::uint32_t index = kept & bit ? was[std::popcount(kept & (bit - 1))] : kNone;
+        if (index != kNone)
+            Stays(pairs[index]);
+        else
+            index = Consider(a, boxes[std::countr_zero(bits)], true);
+        if (hold && index != kNone) {
+            _pairs.Hold(index, holder + k);
+            heard |= pairs[index].heard;
+        }
+    }
+    if (hold) h = {hits, cell.version, _step, k, heard};
+}
+
+void PhysicsWorld::Unhold(std::uint32_t slot) {
+    Held& h = _held[slot];
+    for (std::uint32_t k = 0; k < h.count; ++k) _pairs.Release(slot * kHeldPairs + k);
+    h = {};
 }
 
 void PhysicsWorld::Detect() {
@@ -428,9 +483,12 @@ void PhysicsWorld::Detect() {
         for (std::size_t i = 0; i < movedSpheres.size(); ++i) {
             const Proxy& a = _proxies[movedSpheres[i]];
             const WorldSphere& s = _spheres[movedSpheres[i]];
-            cell.staticBoxes.shapes.ForEachOverlap(s, 0, [&](std::size_t k) {
-                if (owns(a, boxes[k])) Consider(a, boxes[k], true);
-            });
+            if ((a.flags & Proxy::kOneCell) && boxes.size() <= 64)
+                MeetBoxes(a, s, cell);
+            else
+                cell.staticBoxes.shapes.ForEachOverlap(s, 0, [&](std::size_t k) {
+                    if (owns(a, boxes[k])) Consider(a, boxes[k], true);
+                });
             cell.staticSpheres.shapes.ForEachOverlap(s, 0, [&](std::size_t k) {
                 if (owns(a, spheres[k])) Consider(a, spheres[k], true);
             });
@@ -479,16 +537,19 @@ void PhysicsWorld::RefreshListeners() {
     _listenersSeen = GameObject::contactListenersAdded();
     for (std::uint32_t slot : _active) _listens[slot] = _entries[slot].gameObject->contactEvents();
     // An object that began to listen to stays hears them on its pairs made before.
-    for (PairTable::Pair& r : _pairs.pairs())
+    for (Held& h : _held) h.heard = false;
+    for (PairTable::Pair& r : _pairs.pairs()) {
         if (_entries[r.a].gameObject && _entries[r.b].gameObject)
             r.heard = static_cast<Kind>(r.kind) == Kind::Trigger && Heard(r.a, r.b);
+        if (r.holder != kNone) _held[r.holder / kHeldPairs].heard |= r.heard;
+    }
 }
 
 void PhysicsWorld::Sweep() {
     std::vector<PairTable::Pair>& pairs = _pairs.pairs();
     for (std::size_t i = 0; i < pairs.size();) {
         PairTable::Pair& r = pairs[i];
-        if (r.stamp == _step) {
+        if (r.stamp == _step || (r.holder != kNone && _held[r.holder / kHeldPairs].step == _step)) {
             ++i;
             continue;
         }

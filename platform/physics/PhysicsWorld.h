@@ -73,6 +73,8 @@ private:
     // Colliders over more cells than this are kept out of the grid and tested against all.
     static constexpr std::int64_t kMaxCellsPerCollider = 256;
     static constexpr std::uint32_t kCachedCells = 4;
+    // The most pairs with its cell's boxes that a moving sphere holds (see Held).
+    static constexpr std::uint32_t kHeldPairs = 4;
 
     using Proxy = BroadPhaseProxy;
 
@@ -106,6 +108,20 @@ private:
     struct Link {
         std::uint32_t activeIndex = kNone;
         std::uint32_t nextOnTransform = kNone;  // the next collider watching the same transform
+    };
+
+    // What a moving sphere inside one cell met among the cell's static boxes in the last step
+    // it was tested there: the boxes it overlapped (bits by their place in the cell) at the
+    // cell's version, and its pairs with them, held in the pair table under the holders
+    // slot * kHeldPairs + k for the k-th bit. While it meets the same boxes of the same cell,
+    // its pairs with them stay without being touched: the sweep keeps the pairs of a holder
+    // that met them in the step.
+    struct Held {
+        std::uint64_t boxes = 0;
+        std::uint32_t version = 0;  // 0 for none: cells are given versions from 1 on
+        std::uint32_t step = 0;     // the last step that met them
+        std::uint8_t count = 0;     // holders in use
+        bool heard = false;         // some of its pairs is heard (and so has stay messages)
     };
 
     // Side a is the entry with the lower slot; the contact normal points from b to a.
@@ -149,11 +165,21 @@ private:
     void SetLarge(std::uint32_t slot, bool large);
     bool Large(std::uint32_t slot) const { return _entries[slot].largeIndex != kNone; }
     void Detect();
+    // A moving sphere inside the cell against the cell's static boxes.
+    void MeetBoxes(const Proxy& a, const WorldSphere& s, const UniformGrid::Cell& cell);
+    // Gives back the pairs a slot holds.
+    void Unhold(std::uint32_t slot);
     // A candidate pair whose bounds overlap: the exact test (unless it is known to pass),
-    // then the pair's state.
-    void Consider(const Proxy& a, const Proxy& b, bool overlapping);
+    // then the pair's state. Returns the pair's place in the table, or kNone if they make
+    // no pair.
+    std::uint32_t Consider(const Proxy& a, const Proxy& b, bool overlapping);
     void TestPair(std::uint32_t a, std::uint32_t b);
-    void Found(const Proxy& a, const Proxy& b, Kind kind);
+    std::uint32_t Found(const Proxy& a, const Proxy& b, Kind kind);
+    // A pair that was met again.
+    void Stays(PairTable::Pair& r) {
+        r.stamp = _step;
+        if (r.heard) _stays.push_back({r.a, r.generationA, r.b, r.generationB});
+    }
     void Sweep();
     bool Heard(std::uint32_t a, std::uint32_t b) const;
     void RefreshListeners();
@@ -173,6 +199,7 @@ private:
     std::vector<WorldBox> _boxes;
     std::vector<WorldSphere> _spheres;
     std::vector<std::uint8_t> _listens;  // the messages the object listens to (Component::ContactEvent)
+    std::vector<Held> _held;
     PairTable _pairs;
     std::vector<std::uint32_t> _free;
     std::vector<std::uint32_t> _active;  // registered slots, in registration order

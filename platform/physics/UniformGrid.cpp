@@ -82,6 +82,7 @@ std::uint32_t UniformGrid::FindOrAdd(std::int32_t x, std::int32_t y, std::int32_
     cell.coord[0] = x;
     cell.coord[1] = y;
     cell.coord[2] = z;
+    cell.version = ++_versions;
     if (_cells.size() * 2 > _buckets.size()) Rehash(_buckets.size() * 2);
     return index;
 }
@@ -91,7 +92,9 @@ void UniformGrid::Add(Statics<Shapes> Cell::*list, const Item& item, const CellR
     for (std::int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
         for (std::int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
             for (std::int32_t z = r.lo[2]; z <= r.hi[2]; ++z) {
-                Statics<Shapes>& s = _cells[FindOrAdd(x, y, z)].*list;
+                Cell& cell = _cells[FindOrAdd(x, y, z)];
+                cell.version = ++_versions;
+                Statics<Shapes>& s = cell.*list;
                 s.items.push_back(item);
                 s.bounds.Add(item.bounds);
                 s.shapes.Add(shape);
@@ -109,6 +112,7 @@ void UniformGrid::Remove(Statics<Shapes> Cell::*list, std::uint32_t id, const Ce
                         std::find_if(s.items.begin(), s.items.end(), [&](const Item& item) { return item.id == id; });
                     if (it == s.items.end()) continue;
                     auto i = static_cast<std::size_t>(it - s.items.begin());
+                    c->version = ++_versions;
                     *it = s.items.back();
                     s.items.pop_back();
                     s.bounds.RemoveAt(i);

@@ -45,6 +45,9 @@ public:
         std::uint64_t key = 0;
         std::int32_t coord[3] = {0, 0, 0};
         std::uint32_t dynamicStamp = 0;  // the dynamic lists belong to the step of this stamp
+        // Changes whenever the static lists do, to a number no other cell has had since the
+        // grid was made: what was worked out from them holds while it is unchanged.
+        std::uint32_t version = 0;
         Statics<BoxBatch> staticBoxes;
         Statics<SphereBatch> staticSpheres;
         std::vector<std::uint32_t> dynamicBoxes;    // ids
@@ -171,6 +174,7 @@ private:
     std::uint32_t _stamp = 1;
     std::size_t _nextCompaction = 1024;
     std::uint32_t _epoch = 0;
+    std::uint32_t _versions = 0;  // the last version given to a cell
     std::vector<std::uint32_t> _touched;
 };
 
