@@ -60,6 +60,7 @@ void PhysicsWorld::Register(Collider* c) {
         _listens.push_back(0);
         _links.emplace_back();
         _held.emplace_back();
+        _heldMet.push_back(0);
     }
     Entry& e = _entries[slot];
     e = Entry{};
@@ -417,7 +418,7 @@ void PhysicsWorld::MeetBoxes(const Proxy& a, const WorldSphere& s, const Uniform
         // (A held pair goes only in a step that did not meet it, and after such a step the
         // sphere has let go of its pairs or the cell has changed; a box on the sphere's own
         // object makes no pair.)
-        h.step = _step;
+        _heldMet[a.id] = _step;
         if (h.heard)
             for (std::uint32_t k = 0; k < h.count; ++k) {
                 const std::uint32_t index = _pairs.held(holder + k);
@@ -447,7 +448,10 @@ void PhysicsWorld::MeetBoxes(const Proxy& a, const WorldSphere& s, const Uniform
             heard |= pairs[index].heard;
         }
     }
-    if (hold) h = {hits, cell.version, _step, k, heard};
+    if (hold) {
+        h = {hits, cell.version, k, heard};
+        _heldMet[a.id] = _step;
+    }
 }
 
 void PhysicsWorld::Unhold(std::uint32_t slot) {
@@ -549,7 +553,7 @@ void PhysicsWorld::Sweep() {
     std::vector<PairTable::Pair>& pairs = _pairs.pairs();
     for (std::size_t i = 0; i < pairs.size();) {
         PairTable::Pair& r = pairs[i];
-        if (r.stamp == _step || (r.holder != kNone && _held[r.holder / kHeldPairs].step == _step)) {
+        if (r.stamp == _step || (r.holder != kNone && _heldMet[r.holder / kHeldPairs] == _step)) {
             ++i;
             continue;
         }

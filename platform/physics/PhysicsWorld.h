@@ -119,7 +119,6 @@ private:
     struct Held {
         std::uint64_t boxes = 0;
         std::uint32_t version = 0;  // 0 for none: cells are given versions from 1 on
-        std::uint32_t step = 0;     // the last step that met them
         std::uint8_t count = 0;     // holders in use
         bool heard = false;         // some of its pairs is heard (and so has stay messages)
     };
@@ -200,6 +199,7 @@ private:
     std::vector<WorldSphere> _spheres;
     std::vector<std::uint8_t> _listens;  // the messages the object listens to (Component::ContactEvent)
     std::vector<Held> _held;
+    std::vector<std::uint32_t> _heldMet;  // by slot: the last step that met its held pairs, read by the sweep
     PairTable _pairs;
     std::vector<std::uint32_t> _free;
     std::vector<std::uint32_t> _active;  // registered slots, in registration order
