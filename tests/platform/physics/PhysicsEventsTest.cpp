@@ -537,6 +537,45 @@ TEST_F(PhysicsEvents, StaysReachAListenerAddedLater) {
     EXPECT_THAT(Take(), ElementsAre("ball stay pin"));
 }
 
+// A ball that rolls on inside one cell keeps its pairs there from step to step: they go on
+// staying, reach a listener added later, and follow what happens to the pin under it.
+TEST_F(PhysicsEvents, ARollingBallFollowsThePinUnderIt) {
+    GameObject* pin = GameObject::Create("pin");
+    pin->transform()->SetLocalScale({0.3f, 0.3f, 0.3f});
+    pin->AddComponent<BoxCollider>()->SetTrigger(true);
+    GameObject* ball = GameObject::Create("ball");
+    ball->AddComponent<SphereCollider>()->SetRadius(0.05f);
+    float x = -0.1f;
+    auto roll = [&] {
+        x += 0.001f;
+        ball->transform()->SetPosition({x, 0, 0});
+        Step();
+        return Take();
+    };
+    for (int i = 0; i < 3; ++i) EXPECT_THAT(roll(), IsEmpty());
+    ball->AddComponent<EventRecorder>();
+    EXPECT_THAT(roll(), ElementsAre("ball stay pin"));
+    EXPECT_THAT(roll(), ElementsAre("ball stay pin"));
+    pin->GetComponent<BoxCollider>()->SetTrigger(false);
+    EXPECT_THAT(roll(), ElementsAre("ball collide pin"));
+    EXPECT_THAT(roll(), IsEmpty());
+    pin->GetComponent<BoxCollider>()->SetTrigger(true);
+    EXPECT_THAT(roll(), ElementsAre("ball enter pin"));
+    EXPECT_THAT(roll(), ElementsAre("ball stay pin"));
+    EXPECT_THAT(roll(), ElementsAre("ball stay pin"));
+    pin->transform()->SetPosition({0.3f, 0.3f, 0});  // off the ball, in the same cell
+    EXPECT_THAT(roll(), ElementsAre("ball exit pin"));
+    EXPECT_THAT(roll(), IsEmpty());
+    pin->transform()->SetPosition({0, 0, 0});
+    EXPECT_THAT(roll(), ElementsAre("ball enter pin"));
+    EXPECT_THAT(roll(), ElementsAre("ball stay pin"));
+    ball->GetComponent<SphereCollider>()->SetTrigger(true);
+    EXPECT_THAT(roll(), ElementsAre("ball stay pin"));
+    EXPECT_THAT(roll(), ElementsAre("ball stay pin"));
+    Object::DestroyImmediate(pin);
+    EXPECT_THAT(roll(), IsEmpty());
+}
+
 TEST_F(PhysicsEvents, CollisionCopiesOfATemplateJoinWhenInstantiated) {
     GameObject* prefab = GameObject::CreateTemplate("ball");
     prefab->AddComponent<SphereCollider>()->SetRadius(0.2f);
