@@ -28,7 +28,9 @@ class GameObject;
 // grid for the step and tested against the static and moved colliders of their cells.
 // Colliders too big for the grid are tested against all. Each collider knows its pairs, so
 // a pair is found again by reading the shorter of its sides' lists, and a trigger pair that
-// neither side's object listens to for stays keeps no stay messages.
+// neither side's object listens to for stays keeps no stay messages. A sphere moving inside
+// one cell holds its pairs with the cell's boxes: while it meets the same boxes there, they
+// stay without being looked up.
 // A collider that is disabled, deactivated or destroyed leaves its pairs without exit
 // events; a pair whose kind changes (a trigger flag was switched) is treated by its new
 // kind from the next step on.
@@ -115,7 +117,7 @@ private:
     // cell's version, and its pairs with them, held in the pair table under the holders
     // slot * kHeldPairs + k for the k-th bit. While it meets the same boxes of the same cell,
     // its pairs with them stay without being touched: the sweep keeps the pairs of a holder
-    // that met them in the step.
+    // that met them in the step (_heldMet).
     struct Held {
         std::uint64_t boxes = 0;
         std::uint32_t version = 0;  // 0 for none: cells are given versions from 1 on
