@@ -129,13 +129,8 @@ BotMove BotGreedy::TryMerge(GameManager& gm, BotHand& hand) {
     UIManager* ui = Find(_ui);
     const ObjectSpawn* spawn = ui ? ui->_objSpawn.get() : nullptr;
 
-    struct Candidate {
-        int level;
-        int order;  // the socket's place in the purchase order
-        GameObject* shape;
-    };
-    std::vector<Candidate> shapes;
-    shapes.reserve(gm.objects.size());
+    std::vector<MergeCandidate>& shapes = _mergeCandidates;
+    shapes.clear();
     for (const Ref<GameObject>& ref : gm.objects) {
         GameObject* shape = ref.get();
         if (!Pickable(shape)) continue;
@@ -152,7 +147,7 @@ BotMove BotGreedy::TryMerge(GameManager& gm, BotHand& hand) {
         }
         shapes.push_back({level, order, shape});
     }
-    std::sort(shapes.begin(), shapes.end(), [](const Candidate& a, const Candidate& b) {
+    std::sort(shapes.begin(), shapes.end(), [](const MergeCandidate& a, const MergeCandidate& b) {
         return a.level != b.level ? a.level < b.level : a.order < b.order;
     });
     // The lowest pair first; the later shape goes onto the earlier one, so the early sockets

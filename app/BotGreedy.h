@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/Bot.h"
 #include "platform/math/Vector3.h"
@@ -68,6 +69,15 @@ protected:
     Ref<DragManager> _dm;
     Ref<MergeManager> _merge;
     Ref<Tutorial> _tutorial;
+
+private:
+    // The shapes TryMerge weighs, kept from tick to tick so that a tick allocates nothing.
+    struct MergeCandidate {
+        int level;
+        int order;  // the socket's place in the purchase order
+        GameObject* shape;
+    };
+    std::vector<MergeCandidate> _mergeCandidates;
 };
 
 template <class T>
