@@ -147,13 +147,16 @@ bool GameView::Step(float dt, const std::function<bool(float)>& beforeGame) {
     return true;
 }
 
-void GameView::Draw(double seconds) {
+void GameView::Draw(double seconds, bool withoutStillLayer) {
     if (!_r) return;
     UiRenderer& ui = *_r->ui;
     ui.ResetDrawCalls();
     Camera* cam = Camera::main();
     Color background = cam ? cam->backgroundColor : Color{0.19f, 0.3f, 0.47f, 1};
-    _r->scene->Draw(cam, background, _playfield, _drawW, _drawH);
+    if (withoutStillLayer)
+        _r->scene->DrawPlain(cam, background, _playfield, _drawW, _drawH);
+    else
+        _r->scene->Draw(cam, background, _playfield, _drawW, _drawH);
     gl::Viewport(_playfield.x, _playfield.y, _playfield.width, _playfield.height);
     // The scene goes to the renderer now: a software renderer's threads draw it while the
     // effects and the UI are made (a quarter off a frame there); to a GPU it is a cheap submit.
@@ -177,6 +180,10 @@ void GameView::Draw(double seconds) {
         _r->overlay.Draw(ui, *_ads, _drawW, _drawH, seconds);
     }
     ui.Flush();
+}
+
+int GameView::stillLayerRenderers() const {
+    return _r ? _r->scene->lastKept() : 0;
 }
 
 bool GameView::AdPointer(Vector2 position, bool down, bool up) {

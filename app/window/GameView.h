@@ -69,8 +69,11 @@ public:
     bool adCameUp() const { return _adCameUp; }
 
     // Draws into the current drawable; `seconds` of frame time since the start drive the
-    // advertisement's countdown look.
-    void Draw(double seconds);
+    // advertisement's countdown look. With withoutStillLayer the scene is drawn without its
+    // still layer (which keeps what it holds): the same picture, to check the layer against.
+    void Draw(double seconds, bool withoutStillLayer = false);
+    // How many renderers the last drawing took from the still layer.
+    int stillLayerRenderers() const;
 
     // A pointer event in drawable pixels while an advertisement is shown; true when it took it.
     bool AdPointer(Vector2 position, bool down, bool up);

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "app/window/FrameStats.h"
@@ -94,6 +96,26 @@ struct GameWindow::Impl {
         else
             Log::Error("Screenshot: " + error);
         return ok;
+    }
+
+    // With ROLLGOLD_CHECK_STILL_LAYER set in the environment, a script's screenshot of a frame
+    // that took renderers from the still layer draws that frame again without the layer: the
+    // two pictures must be the same to the last pixel (false, with the count, when not).
+    bool CheckStillLayer(std::string& error) {
+        const int kept = view.stillLayerRenderers();
+        if (!SDL_getenv("ROLLGOLD_CHECK_STILL_LAYER") || kept == 0) return true;
+        const std::vector<std::uint8_t> layered = Screenshot::ReadBackBuffer(drawW, drawH);
+        view.Draw(elapsed, true);
+        const std::vector<std::uint8_t> plain = Screenshot::ReadBackBuffer(drawW, drawH);
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i + 2 < layered.size() && i + 2 < plain.size(); i += 3)
+            differ += layered[i] != plain[i] || layered[i + 1] != plain[i + 1] || layered[i + 2] != plain[i + 2];
+        Log::Info("Still layer check: " + std::to_string(kept) + " renderers from the layer, " +
+                  std::to_string(differ) + " pixels differ from the picture drawn without it");
+        if (differ == 0 && layered.size() == plain.size()) return true;
+        error = "the frame drawn through the still layer differs from the same frame drawn without it in " +
+                std::to_string(differ) + " pixels";
+        return false;
     }
 
     void HandleEvent(const SDL_Event& e);
@@ -377,6 +399,7 @@ bool GameWindow::SaveScreenshot(const std::string& path, std::string& error) {
         return false;
     }
     d.view.Draw(d.elapsed);
+    if (!d.CheckStillLayer(error)) return false;
     return Screenshot::Save(path, d.drawW, d.drawH, error);
 }
 

@@ -490,7 +490,8 @@ bool SceneRenderer::Collect(const Camera& camera, bool viewStill) {
         if (m.color.a < 0.999f) {
             _transparent.push_back(item);
         } else {
-            if (_layerWanted) item.still = &_still.Note(r, item.look, static_cast<std::size_t>(mesh.indexCount));
+            if (_layerWanted && !_plain)
+                item.still = &_still.Note(r, item.look, static_cast<std::size_t>(mesh.indexCount));
             _opaque.push_back(item);
         }
         Instance shadow{};
@@ -508,7 +509,7 @@ bool SceneRenderer::Collect(const Camera& camera, bool viewStill) {
     }
     _drawn = static_cast<int>(_opaque.size() + _transparent.size());
     _drawCalls = 0;
-    _layer = _layerWanted ? _still.EndFrame(viewStill) : Still::Layer::None;
+    _layer = _layerWanted && !_plain ? _still.EndFrame(viewStill) : Still::Layer::None;
 
     // Opaque ones near first, so that hidden surfaces fail the depth test early: the batches
     // go in the order of their nearest renderer, each batch's renderers near first.
@@ -572,6 +573,13 @@ void SceneRenderer::DrawOpaque(std::size_t firstBatch, std::size_t lastBatch) {
     for (std::size_t i = firstBatch; i < lastBatch; ++i) DrawBatch(_batches[i]);
 }
 
+void SceneRenderer::DrawPlain(const Camera* camera, Color background, PlayfieldColumn::Area playfield,
+                              int drawableWidth, int drawableHeight) {
+    _plain = true;
+    Draw(camera, background, playfield, drawableWidth, drawableHeight);
+    _plain = false;
+}
+
 void SceneRenderer::Draw(const Camera* camera, Color background, PlayfieldColumn::Area playfield, int drawableWidth,
                          int drawableHeight) {
     _drawn = _kept = _drawCalls = 0;
@@ -598,7 +606,7 @@ void SceneRenderer::Draw(const Camera* camera, Color background, PlayfieldColumn
             _still.DropLayer();
             _viewStill = 0;
             _view.swap(_lastView);
-        } else {
+        } else if (!_plain) {
             _viewStill = std::min(_viewStill + 1, Still::kStill);
         }
     }

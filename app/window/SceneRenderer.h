@@ -44,6 +44,10 @@ public:
     // them are never shaded.
     void Draw(const Camera* camera, Color background, PlayfieldColumn::Area playfield, int drawableWidth,
               int drawableHeight);
+    // The same picture drawn without the still layer, leaving the layer and what it knows of
+    // the renderers as they were: what the layer's picture is checked against.
+    void DrawPlain(const Camera* camera, Color background, PlayfieldColumn::Area playfield, int drawableWidth,
+                   int drawableHeight);
 
     // Renderers drawn in the last frame, those of them the still layer showed, and the draw
     // calls they took; the times the still layer has been drawn.
@@ -129,6 +133,7 @@ private:
     // the window's peak memory within its budget.
     static constexpr long kLayerPixels = 1 << 20;
     bool _layerWanted = false;  // asked for, and the screen takes it
+    bool _plain = false;        // this drawing goes without the layer (DrawPlain)
     // The view (the camera's matrix and eye, the background, the size) of this frame and of
     // the last, and the frames it has held.
     std::vector<float> _view, _lastView;
