@@ -8,19 +8,30 @@
 
 #include "platform/physics/WorldShape.h"
 
-#if defined(__SSE2__)
+#if defined(__AVX__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 namespace rg {
 
-// Items of N floats in groups of four stored field by field, so that one query meets four
-// items at a time. Unused lanes hold the values of Empty, chosen to meet nothing.
+namespace batch_detail {
+#if defined(__AVX__)
+inline constexpr std::size_t kLanes = 8;
+#else
+inline constexpr std::size_t kLanes = 4;
+#endif
+}  // namespace batch_detail
+
+// Items of N floats in groups of kLanes stored field by field, so that one query meets a
+// group of items at a time. Unused lanes hold the values of Empty, chosen to meet nothing.
 template <std::size_t N, const float (&Empty)[N]>
 class LaneGroups {
 public:
+    static constexpr std::size_t kLanes = batch_detail::kLanes;
     struct Group {
-        float f[N][4];
+        float f[N][kLanes];
     };
 
     void Clear() {
@@ -28,7 +39,7 @@ public:
         _count = 0;
     }
     void Add(const float (&v)[N]) {
-        std::size_t lane = _count & 3;
+        std::size_t lane = _count % kLanes;
         if (lane == 0) _groups.push_back(kEmptyGroup);
         Group& g = _groups.back();
         for (std::size_t k = 0; k < N; ++k) g.f[k][lane] = v[k];
@@ -37,13 +48,13 @@ public:
     // Moves the last item into place i (the order callers keep beside this one).
     void RemoveAt(std::size_t i) {
         std::size_t last = _count - 1;
-        Group& to = _groups[i >> 2];
-        Group& from = _groups[last >> 2];
+        Group& to = _groups[i / kLanes];
+        Group& from = _groups[last / kLanes];
         for (std::size_t k = 0; k < N; ++k) {
-            to.f[k][i & 3] = from.f[k][last & 3];
-            from.f[k][last & 3] = Empty[k];
+            to.f[k][i % kLanes] = from.f[k][last % kLanes];
+            from.f[k][last % kLanes] = Empty[k];
         }
-        if ((last & 3) == 0) _groups.pop_back();
+        if (last % kLanes == 0) _groups.pop_back();
         _count = last;
     }
     std::size_t size() const { return _count; }
@@ -53,7 +64,7 @@ public:
     template <class Test>
     std::uint64_t Mask(Test&& test) const {
         std::uint64_t bits = 0;
-        for (std::size_t gi = 0; gi < _groups.size(); ++gi) bits |= std::uint64_t(test(_groups[gi])) << (4 * gi);
+        for (std::size_t gi = 0; gi < _groups.size(); ++gi) bits |= std::uint64_t(test(_groups[gi])) << (kLanes * gi);
         return bits;
     }
 
@@ -62,15 +73,15 @@ public:
     template <class Test, class F>
     void ForEachHit(std::size_t begin, Test&& test, F&& f) const {
         if (begin >= _count) return;
-        std::size_t first = begin >> 2;
-        unsigned skip = (1u << (begin & 3)) - 1;  // lanes before `begin` in the first group
+        std::size_t first = begin / kLanes;
+        unsigned skip = (1u << (begin % kLanes)) - 1;  // lanes before `begin` in the first group
         for (std::size_t gi = first; gi < _groups.size(); ++gi) {
             unsigned bits = test(_groups[gi]);
             if (gi == first) bits &= ~skip;
             while (bits) {
                 unsigned lane = static_cast<unsigned>(__builtin_ctz(bits));
                 bits &= bits - 1;
-                f(gi * 4 + lane);
+                f(gi * kLanes + lane);
             }
         }
     }
@@ -95,14 +106,39 @@ inline constexpr float kEmptyBounds[6] = {kInf, kInf, kInf, -kInf, -kInf, -kInf}
 inline constexpr float kEmptySphere[4] = {kInf, kInf, kInf, 0};
 // No axes and a negative infinite size: every point is infinitely far outside.
 inline constexpr float kEmptyBox[15] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -kInf, -kInf, -kInf};
-#if defined(__SSE2__)
-inline __m128 Load(const float (&v)[4]) {
-    return _mm_loadu_ps(v);
-}
+// The lane operations of the batches' tests, one group wide: the same arithmetic in both
+// widths, so that every width gives the answers of the scalar tests.
+#if defined(__AVX__)
+using Lanes = __m256;
+inline Lanes Load(const float (&v)[kLanes]) { return _mm256_loadu_ps(v); }
+inline Lanes Splat(float v) { return _mm256_set1_ps(v); }
+inline Lanes Zero() { return _mm256_setzero_ps(); }
+inline Lanes Plus(Lanes a, Lanes b) { return _mm256_add_ps(a, b); }
+inline Lanes Minus(Lanes a, Lanes b) { return _mm256_sub_ps(a, b); }
+inline Lanes Times(Lanes a, Lanes b) { return _mm256_mul_ps(a, b); }
+inline Lanes And(Lanes a, Lanes b) { return _mm256_and_ps(a, b); }
+inline Lanes Abs(Lanes a) { return _mm256_andnot_ps(_mm256_set1_ps(-0.0f), a); }
+// b where a is NaN, as maxps does; the tests' a never is.
+inline Lanes Max(Lanes a, Lanes b) { return _mm256_max_ps(a, b); }
+inline Lanes LessEqual(Lanes a, Lanes b) { return _mm256_cmp_ps(a, b, _CMP_LE_OS); }
+inline unsigned Bits(Lanes m) { return static_cast<unsigned>(_mm256_movemask_ps(m)); }
+#elif defined(__SSE2__)
+using Lanes = __m128;
+inline Lanes Load(const float (&v)[kLanes]) { return _mm_loadu_ps(v); }
+inline Lanes Splat(float v) { return _mm_set1_ps(v); }
+inline Lanes Zero() { return _mm_setzero_ps(); }
+inline Lanes Plus(Lanes a, Lanes b) { return _mm_add_ps(a, b); }
+inline Lanes Minus(Lanes a, Lanes b) { return _mm_sub_ps(a, b); }
+inline Lanes Times(Lanes a, Lanes b) { return _mm_mul_ps(a, b); }
+inline Lanes And(Lanes a, Lanes b) { return _mm_and_ps(a, b); }
+inline Lanes Abs(Lanes a) { return _mm_andnot_ps(_mm_set1_ps(-0.0f), a); }
+inline Lanes Max(Lanes a, Lanes b) { return _mm_max_ps(a, b); }
+inline Lanes LessEqual(Lanes a, Lanes b) { return _mm_cmple_ps(a, b); }
+inline unsigned Bits(Lanes m) { return static_cast<unsigned>(_mm_movemask_ps(m)); }
 #endif
 }  // namespace batch_detail
 
-// Axis-aligned boxes, tested for overlap with one box four at a time. A grid cell keeps its
+// Axis-aligned boxes, tested for overlap with one box a group at a time. A grid cell keeps its
 // candidates' bounds in these.
 class BoundsBatch {
 public:
@@ -115,19 +151,19 @@ public:
     template <class F>
     void ForEachOverlap(const Aabb& a, std::size_t begin, F&& f) const {
 #if defined(__SSE2__)
-        const __m128 aMinX = _mm_set1_ps(a.min.x), aMinY = _mm_set1_ps(a.min.y), aMinZ = _mm_set1_ps(a.min.z);
-        const __m128 aMaxX = _mm_set1_ps(a.max.x), aMaxY = _mm_set1_ps(a.max.y), aMaxZ = _mm_set1_ps(a.max.z);
+        using namespace batch_detail;
+        const Lanes aMinX = Splat(a.min.x), aMinY = Splat(a.min.y), aMinZ = Splat(a.min.z);
+        const Lanes aMaxX = Splat(a.max.x), aMaxY = Splat(a.max.y), aMaxZ = Splat(a.max.z);
         auto test = [&](const Group& g) {
-            using batch_detail::Load;
-            __m128 m = _mm_and_ps(_mm_cmple_ps(aMinX, Load(g.f[3])), _mm_cmple_ps(Load(g.f[0]), aMaxX));
-            m = _mm_and_ps(m, _mm_and_ps(_mm_cmple_ps(aMinY, Load(g.f[4])), _mm_cmple_ps(Load(g.f[1]), aMaxY)));
-            m = _mm_and_ps(m, _mm_and_ps(_mm_cmple_ps(aMinZ, Load(g.f[5])), _mm_cmple_ps(Load(g.f[2]), aMaxZ)));
-            return static_cast<unsigned>(_mm_movemask_ps(m));
+            Lanes m = And(LessEqual(aMinX, Load(g.f[3])), LessEqual(Load(g.f[0]), aMaxX));
+            m = And(m, And(LessEqual(aMinY, Load(g.f[4])), LessEqual(Load(g.f[1]), aMaxY)));
+            m = And(m, And(LessEqual(aMinZ, Load(g.f[5])), LessEqual(Load(g.f[2]), aMaxZ)));
+            return Bits(m);
         };
 #else
         auto test = [&](const Group& g) {
             unsigned bits = 0;
-            for (unsigned l = 0; l < 4; ++l)
+            for (unsigned l = 0; l < batch_detail::kLanes; ++l)
                 bits |= unsigned((a.min.x <= g.f[3][l]) & (g.f[0][l] <= a.max.x) & (a.min.y <= g.f[4][l]) &
                                  (g.f[1][l] <= a.max.y) & (a.min.z <= g.f[5][l]) & (g.f[2][l] <= a.max.z))
                         << l;
@@ -142,9 +178,38 @@ private:
     LaneGroups<6, batch_detail::kEmptyBounds> _lanes;
 };
 
-// Spheres, tested exactly against one sphere four at a time, with the arithmetic of
+// Spheres, tested exactly against one sphere a group at a time, with the arithmetic of
 // Intersection::SphereSphere so that both give the same answer.
 class SphereBatch {
+    using Group = LaneGroups<4, batch_detail::kEmptySphere>::Group;
+
+    // The lane mask of a group's spheres that overlap s.
+    static auto Test(const WorldSphere& s) {
+#if defined(__SSE2__)
+        using namespace batch_detail;
+        const Lanes x = Splat(s.center.x), y = Splat(s.center.y), z = Splat(s.center.z);
+        const Lanes r = Splat(s.radius);
+        return [=](const Group& g) {
+            Lanes dx = Minus(x, Load(g.f[0]));
+            Lanes dy = Minus(y, Load(g.f[1]));
+            Lanes dz = Minus(z, Load(g.f[2]));
+            Lanes sq = Plus(Plus(Times(dx, dx), Times(dy, dy)), Times(dz, dz));
+            Lanes sum = Plus(r, Load(g.f[3]));
+            return Bits(LessEqual(sq, Times(sum, sum)));
+        };
+#else
+        return [s](const Group& g) {
+            unsigned bits = 0;
+            for (unsigned l = 0; l < batch_detail::kLanes; ++l) {
+                float dx = s.center.x - g.f[0][l], dy = s.center.y - g.f[1][l], dz = s.center.z - g.f[2][l];
+                float sum = s.radius + g.f[3][l];
+                bits |= unsigned(dx * dx + dy * dy + dz * dz <= sum * sum) << l;
+            }
+            return bits;
+        };
+#endif
+    }
+
 public:
     void Clear() { _lanes.Clear(); }
     void Add(const WorldSphere& s) { _lanes.Add({s.center.x, s.center.y, s.center.z, s.radius}); }
@@ -154,38 +219,28 @@ public:
     // Calls f(index) for every sphere in [begin, size()) that overlaps (or touches) s.
     template <class F>
     void ForEachOverlap(const WorldSphere& s, std::size_t begin, F&& f) const {
-#if defined(__SSE2__)
-        const __m128 x = _mm_set1_ps(s.center.x), y = _mm_set1_ps(s.center.y), z = _mm_set1_ps(s.center.z);
-        const __m128 r = _mm_set1_ps(s.radius);
-        auto test = [&](const Group& g) {
-            using batch_detail::Load;
-            __m128 dx = _mm_sub_ps(x, Load(g.f[0]));
-            __m128 dy = _mm_sub_ps(y, Load(g.f[1]));
-            __m128 dz = _mm_sub_ps(z, Load(g.f[2]));
-            __m128 sq = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
-            __m128 sum = _mm_add_ps(r, Load(g.f[3]));
-            return static_cast<unsigned>(_mm_movemask_ps(_mm_cmple_ps(sq, _mm_mul_ps(sum, sum))));
-        };
-#else
-        auto test = [&](const Group& g) {
-            unsigned bits = 0;
-            for (unsigned l = 0; l < 4; ++l) {
-                float dx = s.center.x - g.f[0][l], dy = s.center.y - g.f[1][l], dz = s.center.z - g.f[2][l];
-                float sum = s.radius + g.f[3][l];
-                bits |= unsigned(dx * dx + dy * dy + dz * dz <= sum * sum) << l;
-            }
-            return bits;
-        };
-#endif
-        _lanes.ForEachHit(begin, test, f);
+        _lanes.ForEachHit(begin, Test(s), f);
+    }
+    // The overlaps among the batch's own spheres, for at most 64 of them: rows[i] holds the
+    // bits of the spheres k > i that overlap (or touch) sphere i.
+    void OverlapRows(std::uint64_t* rows) const {
+        const auto& groups = _lanes.groups();
+        constexpr std::size_t kLanes = batch_detail::kLanes;
+        for (std::size_t i = 0; i < _lanes.size(); ++i) {
+            const Group& own = groups[i / kLanes];
+            const std::size_t l = i % kLanes;
+            const auto test = Test({{own.f[0][l], own.f[1][l], own.f[2][l]}, own.f[3][l]});
+            std::uint64_t row = 0;
+            for (std::size_t g = i / kLanes; g < groups.size(); ++g) row |= std::uint64_t(test(groups[g])) << (g * kLanes);
+            rows[i] = row & ~((std::uint64_t(2) << i) - 1);
+        }
     }
 
 private:
-    using Group = LaneGroups<4, batch_detail::kEmptySphere>::Group;
     LaneGroups<4, batch_detail::kEmptySphere> _lanes;
 };
 
-// Oriented boxes, tested exactly against one sphere four at a time, with the arithmetic of
+// Oriented boxes, tested exactly against one sphere a group at a time, with the arithmetic of
 // Intersection::SphereBox so that both give the same answer.
 class BoxBatch {
 public:
@@ -204,30 +259,26 @@ private:
     // The lane mask of a group's boxes that overlap s.
     static auto Test(const WorldSphere& s) {
 #if defined(__SSE2__)
-        const __m128 x = _mm_set1_ps(s.center.x), y = _mm_set1_ps(s.center.y), z = _mm_set1_ps(s.center.z);
-        const __m128 rr = _mm_set1_ps(s.radius * s.radius);
-        const __m128 signBit = _mm_set1_ps(-0.0f);
-        const __m128 zero = _mm_setzero_ps();
+        using namespace batch_detail;
+        const Lanes x = Splat(s.center.x), y = Splat(s.center.y), z = Splat(s.center.z);
+        const Lanes rr = Splat(s.radius * s.radius);
         return [=](const Group& g) {
-            using batch_detail::Load;
-            __m128 dx = _mm_sub_ps(x, Load(g.f[0]));
-            __m128 dy = _mm_sub_ps(y, Load(g.f[1]));
-            __m128 dz = _mm_sub_ps(z, Load(g.f[2]));
-            __m128 sq = zero;
+            Lanes dx = Minus(x, Load(g.f[0]));
+            Lanes dy = Minus(y, Load(g.f[1]));
+            Lanes dz = Minus(z, Load(g.f[2]));
+            Lanes sq = Zero();
             for (int i = 0; i < 3; ++i) {
-                __m128 dot =
-                    _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, Load(g.f[3 + 3 * i])), _mm_mul_ps(dy, Load(g.f[4 + 3 * i]))),
-                               _mm_mul_ps(dz, Load(g.f[5 + 3 * i])));
-                __m128 excess = _mm_sub_ps(_mm_andnot_ps(signBit, dot), Load(g.f[12 + i]));
-                excess = _mm_max_ps(excess, zero);  // excess > 0 ? excess : 0
-                sq = _mm_add_ps(sq, _mm_mul_ps(excess, excess));
+                Lanes dot = Plus(Plus(Times(dx, Load(g.f[3 + 3 * i])), Times(dy, Load(g.f[4 + 3 * i]))),
+                                Times(dz, Load(g.f[5 + 3 * i])));
+                Lanes excess = Max(Minus(Abs(dot), Load(g.f[12 + i])), Zero());  // excess > 0 ? excess : 0
+                sq = Plus(sq, Times(excess, excess));
             }
-            return static_cast<unsigned>(_mm_movemask_ps(_mm_cmple_ps(sq, rr)));
+            return Bits(LessEqual(sq, rr));
         };
 #else
         return [s](const Group& g) {
             unsigned bits = 0;
-            for (unsigned l = 0; l < 4; ++l) {
+            for (unsigned l = 0; l < batch_detail::kLanes; ++l) {
                 float dx = s.center.x - g.f[0][l], dy = s.center.y - g.f[1][l], dz = s.center.z - g.f[2][l];
                 float sq = 0;
                 for (int i = 0; i < 3; ++i) {

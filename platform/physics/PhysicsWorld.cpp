@@ -484,9 +484,17 @@ void PhysicsWorld::Detect() {
         const std::vector<Proxy>& spheres = cell.staticSpheres.items;
         const std::vector<std::uint32_t>& movedSpheres = cell.dynamicSpheres;
         const std::vector<std::uint32_t>& movedBoxes = cell.dynamicBoxes;
+        // The moved spheres' overlaps among themselves are worked out first, in one pass,
+        // and met in the same order as the rest.
+        const bool byRows = movedSpheres.size() <= kRows;
+        if (byRows) cell.dynamicSphereShapes.OverlapRows(_rows);
         for (std::size_t i = 0; i < movedSpheres.size(); ++i) {
             const Proxy& a = _proxies[movedSpheres[i]];
             const WorldSphere& s = _spheres[movedSpheres[i]];
+            auto meetSphere = [&](std::size_t k) {
+                const Proxy& b = _proxies[movedSpheres[k]];
+                if (owns(a, b)) Consider(a, b, true);
+            };
             if ((a.flags & Proxy::kOneCell) && boxes.size() <= 64)
                 MeetBoxes(a, s, cell);
             else
@@ -496,10 +504,10 @@ void PhysicsWorld::Detect() {
             cell.staticSpheres.shapes.ForEachOverlap(s, 0, [&](std::size_t k) {
                 if (owns(a, spheres[k])) Consider(a, spheres[k], true);
             });
-            cell.dynamicSphereShapes.ForEachOverlap(s, i + 1, [&](std::size_t k) {
-                const Proxy& b = _proxies[movedSpheres[k]];
-                if (owns(a, b)) Consider(a, b, true);
-            });
+            if (byRows)
+                for (std::uint64_t bits = _rows[i]; bits; bits &= bits - 1) meetSphere(std::countr_zero(bits));
+            else
+                cell.dynamicSphereShapes.ForEachOverlap(s, i + 1, meetSphere);
         }
         for (std::size_t i = 0; i < movedBoxes.size(); ++i) {
             const Proxy& a = _proxies[movedBoxes[i]];
