@@ -108,6 +108,8 @@ inline constexpr float kEmptySphere[4] = {kInf, kInf, kInf, 0};
 inline constexpr float kEmptyBox[15] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -kInf, -kInf, -kInf};
 // The lane operations of the batches' tests, one group wide: the same arithmetic in both
 // widths, so that every width gives the answers of the scalar tests.
+// One line each, as a table.
+// clang-format off
 #if defined(__AVX__)
 using Lanes = __m256;
 inline Lanes Load(const float (&v)[kLanes]) { return _mm256_loadu_ps(v); }
@@ -136,6 +138,7 @@ inline Lanes Max(Lanes a, Lanes b) { return _mm_max_ps(a, b); }
 inline Lanes LessEqual(Lanes a, Lanes b) { return _mm_cmple_ps(a, b); }
 inline unsigned Bits(Lanes m) { return static_cast<unsigned>(_mm_movemask_ps(m)); }
 #endif
+// clang-format on
 }  // namespace batch_detail
 
 // Axis-aligned boxes, tested for overlap with one box a group at a time. A grid cell keeps its
@@ -181,6 +184,13 @@ private:
 // Spheres, tested exactly against one sphere a group at a time, with the arithmetic of
 // Intersection::SphereSphere so that both give the same answer.
 class SphereBatch {
+public:
+    void Clear() { _lanes.Clear(); }
+    void Add(const WorldSphere& s) { _lanes.Add({s.center.x, s.center.y, s.center.z, s.radius}); }
+    void RemoveAt(std::size_t i) { _lanes.RemoveAt(i); }
+    std::size_t size() const { return _lanes.size(); }
+
+private:
     using Group = LaneGroups<4, batch_detail::kEmptySphere>::Group;
 
     // The lane mask of a group's spheres that overlap s.
@@ -211,11 +221,6 @@ class SphereBatch {
     }
 
 public:
-    void Clear() { _lanes.Clear(); }
-    void Add(const WorldSphere& s) { _lanes.Add({s.center.x, s.center.y, s.center.z, s.radius}); }
-    void RemoveAt(std::size_t i) { _lanes.RemoveAt(i); }
-    std::size_t size() const { return _lanes.size(); }
-
     // Calls f(index) for every sphere in [begin, size()) that overlaps (or touches) s.
     template <class F>
     void ForEachOverlap(const WorldSphere& s, std::size_t begin, F&& f) const {
@@ -231,7 +236,8 @@ public:
             const std::size_t l = i % kLanes;
             const auto test = Test({{own.f[0][l], own.f[1][l], own.f[2][l]}, own.f[3][l]});
             std::uint64_t row = 0;
-            for (std::size_t g = i / kLanes; g < groups.size(); ++g) row |= std::uint64_t(test(groups[g])) << (g * kLanes);
+            for (std::size_t g = i / kLanes; g < groups.size(); ++g)
+                row |= std::uint64_t(test(groups[g])) << (g * kLanes);
             rows[i] = row & ~((std::uint64_t(2) << i) - 1);
         }
     }
@@ -269,7 +275,7 @@ private:
             Lanes sq = Zero();
             for (int i = 0; i < 3; ++i) {
                 Lanes dot = Plus(Plus(Times(dx, Load(g.f[3 + 3 * i])), Times(dy, Load(g.f[4 + 3 * i]))),
-                                Times(dz, Load(g.f[5 + 3 * i])));
+                                 Times(dz, Load(g.f[5 + 3 * i])));
                 Lanes excess = Max(Minus(Abs(dot), Load(g.f[12 + i])), Zero());  // excess > 0 ? excess : 0
                 sq = Plus(sq, Times(excess, excess));
             }

@@ -406,7 +406,7 @@ std::uint32_t PhysicsWorld::Found(const Proxy& a, const Proxy& b, Kind kind) {
     return index;
 }
 
-void PhysicsWorld::MeetBoxes(const Proxy& a, const WorldSphere& s, const UniformGrid::Cell& cell) {
+inline void PhysicsWorld::MeetBoxes(const Proxy& a, const WorldSphere& s, const UniformGrid::Cell& cell) {
     // Inside one cell, the cell owns every pair of the sphere there.
     const std::vector<Proxy>& boxes = cell.staticBoxes.items;
     const std::uint64_t hits = cell.staticBoxes.shapes.OverlapMask(s);

@@ -168,8 +168,8 @@ private:
     void SetLarge(std::uint32_t slot, bool large);
     bool Large(std::uint32_t slot) const { return _entries[slot].largeIndex != kNone; }
     void Detect();
-    // A moving sphere inside the cell against the cell's static boxes.
-    void MeetBoxes(const Proxy& a, const WorldSphere& s, const UniformGrid::Cell& cell);
+    // A moving sphere inside the cell against the cell's static boxes (in Detect's loop).
+    [[gnu::always_inline]] inline void MeetBoxes(const Proxy& a, const WorldSphere& s, const UniformGrid::Cell& cell);
     // Gives back the pairs a slot holds.
     void Unhold(std::uint32_t slot);
     // A candidate pair whose bounds overlap: the exact test (unless it is known to pass),
@@ -203,7 +203,7 @@ private:
     std::vector<WorldSphere> _spheres;
     std::vector<std::uint8_t> _listens;  // the messages the object listens to (Component::ContactEvent)
     std::vector<Held> _held;
-    std::uint64_t _rows[kRows];  // a cell's moved spheres: the later ones each one overlaps
+    std::uint64_t _rows[kRows];           // a cell's moved spheres: the later ones each one overlaps
     std::vector<std::uint32_t> _heldMet;  // by slot: the last step that met its held pairs, read by the sweep
     PairTable _pairs;
     std::vector<std::uint32_t> _free;
