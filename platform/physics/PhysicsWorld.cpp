@@ -484,10 +484,12 @@ void PhysicsWorld::Detect() {
         const std::vector<Proxy>& spheres = cell.staticSpheres.items;
         const std::vector<std::uint32_t>& movedSpheres = cell.dynamicSpheres;
         const std::vector<std::uint32_t>& movedBoxes = cell.dynamicBoxes;
-        // The moved spheres' overlaps among themselves are worked out first, in one pass,
-        // and met in the same order as the rest.
+        // The moved spheres' overlaps among themselves are worked out first, in one pass
+        // (rows[i]: the later spheres that sphere i overlaps), and met in the same order as
+        // the rest.
+        std::uint64_t rows[kRows];
         const bool byRows = movedSpheres.size() <= kRows;
-        if (byRows) cell.dynamicSphereShapes.OverlapRows(_rows);
+        if (byRows) cell.dynamicSphereShapes.OverlapRows(rows);
         for (std::size_t i = 0; i < movedSpheres.size(); ++i) {
             const Proxy& a = _proxies[movedSpheres[i]];
             const WorldSphere& s = _spheres[movedSpheres[i]];
@@ -505,7 +507,7 @@ void PhysicsWorld::Detect() {
                 if (owns(a, spheres[k])) Consider(a, spheres[k], true);
             });
             if (byRows)
-                for (std::uint64_t bits = _rows[i]; bits; bits &= bits - 1) meetSphere(std::countr_zero(bits));
+                for (std::uint64_t bits = rows[i]; bits; bits &= bits - 1) meetSphere(std::countr_zero(bits));
             else
                 cell.dynamicSphereShapes.ForEachOverlap(s, i + 1, meetSphere);
         }

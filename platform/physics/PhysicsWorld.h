@@ -77,7 +77,7 @@ private:
     static constexpr std::uint32_t kCachedCells = 4;
     // The most pairs with its cell's boxes that a moving sphere holds (see Held).
     static constexpr std::uint32_t kHeldPairs = 4;
-    // Cells with at most this many moved spheres find their overlaps in one pass (_rows).
+    // Cells with at most this many moved spheres find their overlaps in one pass.
     static constexpr std::size_t kRows = 64;
 
     using Proxy = BroadPhaseProxy;
@@ -203,7 +203,6 @@ private:
     std::vector<WorldSphere> _spheres;
     std::vector<std::uint8_t> _listens;  // the messages the object listens to (Component::ContactEvent)
     std::vector<Held> _held;
-    std::uint64_t _rows[kRows];           // a cell's moved spheres: the later ones each one overlaps
     std::vector<std::uint32_t> _heldMet;  // by slot: the last step that met its held pairs, read by the sweep
     PairTable _pairs;
     std::vector<std::uint32_t> _free;
